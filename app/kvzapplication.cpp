@@ -1,0 +1,47 @@
+#include "kvzapplication.h"
+
+#include "controls/classicstyle.h"
+
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <exception>
+
+namespace {
+#include "../resources/kvz_calcs.xpm"
+}
+
+KvzApplication::KvzApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromLatin1(kTitle));
+    setApplicationDisplayName(QString::fromLatin1(kTitle));
+    setApplicationVersion(QStringLiteral("1.8"));
+    setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
+    setWindowIcon(QIcon(QPixmap(kvz_calcs_xpm)));
+    // The controls have the classic look whatever the desktop's theme.
+    setStyle(new ClassicStyle);
+    setEffectEnabled(Qt::UI_AnimateTooltip, false);
+}
+
+bool KvzApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        showFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        showFailure(QStringLiteral("Unknown error"));
+    }
+    return false;
+}
+
+void KvzApplication::showFailure(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kTitle), message, QMessageBox::Ok,
+                    activeWindow());
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.exec();
+}

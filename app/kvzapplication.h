@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+// The application object: title, icon, tooltips on, and a guard that turns an exception
+// escaping any event handler into a message box, after which the program goes on.
+class KvzApplication : public QApplication {
+    Q_OBJECT
+public:
+    KvzApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Shows the box of the guard: title "KVZ_Calculator", the stop icon, one OK button.
+    static void showFailure(const QString &message);
+
+    static constexpr const char *kTitle = "KVZ_Calculator";
+};

@@ -1,0 +1,43 @@
+// One bill: from the window's field texts to its 22 captions through a view, and the
+// arithmetic alone. Goal: the whole bill well under 20 µs.
+
+#include "fakeview.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void wholeBill(benchmark::State &state)
+{
+    FakeView view;
+    for (auto _ : state) {
+        kvz::Calculate(view, ",");
+        benchmark::DoNotOptimize(view.captions.data());
+    }
+}
+BENCHMARK(wholeBill);
+
+void computeOnly(benchmark::State &state)
+{
+    kvz::BillInputs in;
+    in.dayKwh = 1100;
+    in.nightKwh = 600;
+    in.days = 125;
+    for (auto _ : state) {
+        auto a = kvz::computeBill(in);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(computeOnly);
+
+void formatOnly(benchmark::State &state)
+{
+    const auto a = kvz::computeBill(kvz::BillInputs{1, 1.13, 1100, 600, 125, 0});
+    for (auto _ : state) {
+        auto c = kvz::captionsFor(a, ",");
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(formatOnly);
+
+} // namespace

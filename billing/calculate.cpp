@@ -1,0 +1,163 @@
+#include "calculate.h"
+
+#include "format.h"
+#include "parse.h"
+#include "tariff.h"
+
+namespace kvz {
+
+namespace {
+
+constexpr std::array<LabelInfo, kLabelCount> kLabels = {{
+    {"LabelDayEnergia", "Ενέργεια ημέρας: ", 2},
+    {"LabelDayPagio", "Πάγιο ημέρας: ", 2},
+    {"LabelNightEnergia", "Ενέργεια νύχτας: ", 2},
+    {"LabelNightPagio", "Πάγιο νύχτας: ", 2},
+    {"LabelSum1", "Σύνολο για Χρέωση ενέργειας: ", 2},
+    {"LabelMetPow", "Χρέωση ισχύος: ", 2},
+    {"LabelMetEnerg", "Χρέωση ενέργειας: ", 2},
+    {"LabelMetLoipa", "Λοιπές επιβαρύνσεις: ", 2},
+    {"LabelMetSum2", "Σύνολο για Δίκτυο μεταφοράς: ", 2},
+    {"LabelDianPow", "Χρέωση ισχύος: ", 2},
+    {"LabelDianEnerg", "Χρέωση ενέργειας: ", 2},
+    {"LabelDianSum3", "Σύνολο για Δίκτυο διανομής: ", 2},
+    {"LabelSkata1", "Υπηρεσίες κοινής ωφέλειας: ", 2},
+    {"LabelSkata2", "Ειδικό τέλος ΕΤΜΕΑΡ (πρώην ΑΠΕ): ", 2},
+    {"LabelSkata3", "ΕΦΚ Ν.3336/05: ", 2},
+    {"LabelSkata4", "ΔΕΤΕ 5%ο Ν.2093/92: ", 2},
+    {"LabelSkataSum4", "Σύνολο 4ου κονδυλιού ΥΠΚΠ: ", 2},
+    {"LabelSumAllNoFPA", "Σύνολο όλων εκτός ΦΠΑ: ", 2},
+    {"LabelSumAll", "Σύνολο όλων με ΦΠΑ: ", 2},
+    {"LabelAverageDay", "Μέση τιμή kWh ημέρας με ΦΠΑ: ", 3},
+    {"LabelAverageNight", "Μέση τιμή kWh νύχτας με ΦΠΑ: ", 3},
+    {"LabelAverageAll", "Μέση τιμή kWh όλων με ΦΠΑ: ", 3},
+}};
+
+constexpr std::size_t index(Label label)
+{
+    return static_cast<std::size_t>(label);
+}
+
+} // namespace
+
+const LabelInfo &labelInfo(Label label)
+{
+    return kLabels[index(label)];
+}
+
+bool isAverage(Label label)
+{
+    return label == Label::AverageDay || label == Label::AverageNight ||
+           label == Label::AverageAll;
+}
+
+std::variant<BillInputs, InputError> validate(const RawInputs &raw)
+{
+    BillInputs in;
+    in.nightSwitch = raw.nightTariff ? 1 : 0;
+    in.vatFactor = tariff::vatFactor(raw.vatIndex);
+
+    const auto day = parseInteger(raw.dayText);
+    if (!day || *day < 0)
+        return InputError{Field::DayKwh, kDayFieldError};
+    in.dayKwh = *day;
+
+    // With the night tariff off the night field holds "0" by the time it is read.
+    const auto night = raw.nightTariff ? parseInteger(raw.nightText) : std::optional<std::int32_t>(0);
+    if (!night || *night < 0)
+        return InputError{Field::NightKwh, kNightFieldError};
+    in.nightKwh = *night;
+
+    const auto days = parseInteger(raw.daysText);
+    if (!days || *days <= 0)
+        return InputError{Field::Days, kDaysFieldError};
+    in.days = *days;
+
+    in.supplyIndex = raw.supplyIndex;
+    return in;
+}
+
+template <class X>
+BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
+{
+    BillCaptions out;
+    const auto put = [&](Label label, const auto &value) {
+        const LabelInfo &info = labelInfo(label);
+        out.captions[index(label)] =
+            std::string(info.prefix) + formatFixed(value, info.decimals, separator);
+        out.visible[index(label)] = true;
+    };
+    put(Label::DayEnergia, a.dayEnergy);
+    put(Label::DayPagio, a.dayFixed);
+    put(Label::NightEnergia, a.nightEnergy);
+    put(Label::NightPagio, a.nightFixed);
+    put(Label::Sum1, a.energySum);
+    put(Label::MetPow, a.transPower);
+    put(Label::MetEnerg, a.transEnergy);
+    put(Label::MetLoipa, a.transOther);
+    put(Label::MetSum2, a.transSum);
+    put(Label::DianPow, a.distPower);
+    put(Label::DianEnerg, a.distEnergy);
+    put(Label::DianSum3, a.distSum);
+    put(Label::Skata1, a.service);
+    put(Label::Skata2, a.etmear);
+    put(Label::Skata3, a.excise);
+    put(Label::Skata4, a.dete);
+    put(Label::SkataSum4, a.leviesSum);
+    put(Label::SumAllNoFPA, a.total);
+    put(Label::SumAll, decompose(a.totalWithVat));
+    if (a.averageDay)
+        put(Label::AverageDay, decompose(*a.averageDay));
+    if (a.averageNight)
+        put(Label::AverageNight, decompose(*a.averageNight));
+    if (a.averageAll)
+        put(Label::AverageAll, decompose(*a.averageAll));
+    return out;
+}
+
+template BillCaptions captionsFor<Extended>(const BillAmounts<Extended> &, std::string_view);
+
+BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator)
+{
+    return captionsFor(computeBill(inputs), separator);
+}
+
+void Calculate(BillView &view, std::string_view decimalSeparator)
+{
+    RawInputs raw;
+    raw.nightTariff = view.nightTariffSelected();
+    if (!raw.nightTariff)
+        view.setNightText("0");
+    view.setNightEnabled(raw.nightTariff);
+    raw.vatIndex = view.vatIndex();
+    raw.dayText = view.fieldText(Field::DayKwh);
+    raw.nightText = view.fieldText(Field::NightKwh);
+    raw.daysText = view.fieldText(Field::Days);
+
+    const auto checked = validate(raw);
+    if (const auto *error = std::get_if<InputError>(&checked)) {
+        view.showError(error->message);
+        return;
+    }
+    BillInputs inputs = std::get<BillInputs>(checked);
+    inputs.supplyIndex = view.supplyIndex();
+
+    // Captions are all formatted before the first one is written, so a fault in the
+    // arithmetic leaves the previous bill whole on screen.
+    const BillCaptions result = captionsFor(inputs, decimalSeparator);
+    for (int i = 0; i < kLabelCount; ++i) {
+        const auto label = static_cast<Label>(i);
+        if (isAverage(label)) {
+            if (result.visible[index(label)]) {
+                view.setCaption(label, result.captions[index(label)]);
+                view.setLabelVisible(label, true);
+            } else {
+                view.setLabelVisible(label, false);
+            }
+        } else {
+            view.setCaption(label, result.captions[index(label)]);
+        }
+    }
+}
+
+} // namespace kvz

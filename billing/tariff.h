@@ -1,0 +1,146 @@
+#pragma once
+
+// The KVZ household tariffs Γ1 and Γ1Ν. Every figure is a constant of the program; there
+// is no file or setting that changes them.
+//
+// Each decimal figure is held at a fixed width, and the width is part of the tariff: it
+// decides the last bit of an amount and with it the cent shown when an amount lies close to
+// half a cent. Per-kWh prices and rates, the per-kVA power prices, the ΔΕΤΕ rate, the
+// minimum-charge amounts and the lumped night rate are 80-bit extended; the fixed charges
+// and the VAT factors are doubles; periods and the night fixed charge are exact integers.
+
+#include <cstdint>
+#include <string_view>
+
+namespace kvz {
+
+// An extended-width figure: the literal for the native 80-bit type and its decimal text,
+// from which a software extended type rounds the same value.
+struct ExtendedConstant {
+    long double native;
+    std::string_view decimal;
+};
+
+#define KVZ_EXTENDED(literal) ::kvz::ExtendedConstant{literal##L, #literal}
+
+namespace tariff {
+
+// Day energy price by band of the day consumption; the band's price applies to the whole
+// consumption, not only to the kWh inside the band.
+inline constexpr std::int32_t kDayBand1Top = 800;
+inline constexpr std::int32_t kDayBand2Top = 1000;
+inline constexpr std::int32_t kDayBand3Top = 2000;
+inline constexpr ExtendedConstant kDayPrice1 = KVZ_EXTENDED(0.05625);
+inline constexpr ExtendedConstant kDayPrice2 = KVZ_EXTENDED(0.0785);
+inline constexpr ExtendedConstant kDayPrice3 = KVZ_EXTENDED(0.0815);
+inline constexpr ExtendedConstant kDayPrice4 = KVZ_EXTENDED(0.09155);
+
+inline constexpr ExtendedConstant kNightPrice = KVZ_EXTENDED(0.054);
+
+// Fixed charge per 120 days: single-phase always 1.52; three-phase by the day consumption.
+inline constexpr double kFixedSinglePhase = 1.52;
+inline constexpr double kFixedThreePhaseLow = 4.80;
+inline constexpr double kFixedThreePhaseHigh = 9.20;
+inline constexpr std::int32_t kFixedThreePhaseLowTop = 800;
+inline constexpr std::int32_t kThreePhaseFromKva = 20;
+
+// The night fixed charge, 4 per 120 days, enters as an integer.
+inline constexpr std::int64_t kNightFixed = 4;
+
+// Minimum day energy charge per 120 days, told apart by the fixed charge against 2.00.
+inline constexpr ExtendedConstant kMinimumSinglePhase = KVZ_EXTENDED(3.78);
+inline constexpr ExtendedConstant kMinimumThreePhase = KVZ_EXTENDED(8.58);
+inline constexpr std::int32_t kFixedClassDivide = 2;
+
+// Transmission network.
+inline constexpr ExtendedConstant kTransmissionPower = KVZ_EXTENDED(0.16);
+inline constexpr ExtendedConstant kTransmissionEnergy = KVZ_EXTENDED(0.00605);
+inline constexpr ExtendedConstant kTransmissionOther = KVZ_EXTENDED(0.00046);
+
+// Distribution network.
+inline constexpr ExtendedConstant kDistributionPower = KVZ_EXTENDED(0.59);
+inline constexpr ExtendedConstant kDistributionEnergy = KVZ_EXTENDED(0.0217);
+
+// Public-service obligations: the day rate has bands of its own, unlike the energy price's.
+inline constexpr std::int32_t kServiceBand1Top = 1600;
+inline constexpr std::int32_t kServiceBand2Top = 2000;
+inline constexpr std::int32_t kServiceBand3Top = 3000;
+inline constexpr ExtendedConstant kServiceDay1 = KVZ_EXTENDED(0.00699);
+inline constexpr ExtendedConstant kServiceDay2 = KVZ_EXTENDED(0.0157);
+inline constexpr ExtendedConstant kServiceDay3 = KVZ_EXTENDED(0.03987);
+inline constexpr ExtendedConstant kServiceDay4 = KVZ_EXTENDED(0.04488);
+inline constexpr ExtendedConstant kServiceNight = KVZ_EXTENDED(0.00889);
+
+// Levies: ΕΤΜΕΑΡ (8,74 €/MWh), the excise duty ΕΦΚ, and ΔΕΤΕ at 5‰ of the first three
+// groups, which itself carries no VAT.
+inline constexpr ExtendedConstant kLevyEtmear = KVZ_EXTENDED(0.00874);
+inline constexpr ExtendedConstant kLevyExcise = KVZ_EXTENDED(0.0022);
+inline constexpr ExtendedConstant kLevyDete = KVZ_EXTENDED(0.005);
+
+// Night energy, transmission other charges, night public service and ΕΤΜΕΑΡ lumped into
+// one rate for the night average: 0.054 + 0.00046 + 0.00889 + 0.00874. Excise and ΔΕΤΕ are
+// not in it. It is a figure of its own, never summed at run time.
+inline constexpr ExtendedConstant kLumpedNightRate = KVZ_EXTENDED(0.07209);
+
+inline constexpr std::int32_t kFixedPeriodDays = 120;
+inline constexpr std::int32_t kPowerPeriodDays = 365;
+
+inline constexpr int kVatItemCount = 9;
+inline constexpr int kSupplyItemCount = 5;
+
+// VAT factor by the item of the VAT list; no selection counts as the first item, 13%.
+constexpr double vatFactor(int index)
+{
+    constexpr double factors[kVatItemCount] = {1.13, 1.11, 1.08, 1.09, 1.10,
+                                               1.12, 1.14, 1.15, 1.16};
+    return index >= 0 && index < kVatItemCount ? factors[index] : factors[0];
+}
+
+// Contracted power in kVA by the item of the supply list; no selection counts as 3X80.
+constexpr std::int32_t contractedPower(int index)
+{
+    constexpr std::int32_t kva[kSupplyItemCount] = {8, 25, 15, 44, 56};
+    return index >= 0 && index < kSupplyItemCount ? kva[index] : 56;
+}
+
+constexpr bool isThreePhase(std::int32_t kva)
+{
+    return kva >= kThreePhaseFromKva;
+}
+
+constexpr const ExtendedConstant &dayEnergyPrice(std::int32_t dayKwh)
+{
+    if (dayKwh <= kDayBand1Top)
+        return kDayPrice1;
+    if (dayKwh <= kDayBand2Top)
+        return kDayPrice2;
+    if (dayKwh <= kDayBand3Top)
+        return kDayPrice3;
+    return kDayPrice4;
+}
+
+constexpr const ExtendedConstant &serviceDayRate(std::int32_t dayKwh)
+{
+    if (dayKwh <= kServiceBand1Top)
+        return kServiceDay1;
+    if (dayKwh <= kServiceBand2Top)
+        return kServiceDay2;
+    if (dayKwh <= kServiceBand3Top)
+        return kServiceDay3;
+    return kServiceDay4;
+}
+
+constexpr double fixedCharge(std::int32_t kva, std::int32_t dayKwh)
+{
+    if (!isThreePhase(kva))
+        return kFixedSinglePhase;
+    return dayKwh <= kFixedThreePhaseLowTop ? kFixedThreePhaseLow : kFixedThreePhaseHigh;
+}
+
+inline constexpr std::string_view kSupplyItems[kSupplyItemCount] = {"1X35", "3X35", "1X63",
+                                                                    "3X63", "3X80"};
+inline constexpr std::string_view kVatItems[kVatItemCount] = {"13%", "11%", "8%",  "9%", "10%",
+                                                              "12%", "14%", "15%", "16%"};
+
+} // namespace tariff
+} // namespace kvz

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the project needs that are not installed yet.
+# Usage: scripts/deps.sh [run|test]   (test adds what the test suite needs)
+set -euo pipefail
+
+packages=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
+          imagemagick)
+if [ "${1:-run}" = test ]; then
+    packages+=(libgtest-dev libbenchmark-dev clang locales python3)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The command-line tool's tests check the Greek locale's decimal comma.
+if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" localedef -i el_GR -f UTF-8 el_GR.UTF-8 || echo "note: could not build el_GR.UTF-8"
+fi

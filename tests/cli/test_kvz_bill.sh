@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# kvz-bill as a script would use it: captions, JSON, errors, exit statuses, locales.
+set -u
+bill="$1"
+failures=0
+passes=0
+
+check() { # name expected actual
+    if [ "$2" == "$3" ]; then
+        passes=$((passes + 1))
+    else
+        failures=$((failures + 1))
+        printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+    fi
+}
+
+export LC_ALL=C.UTF-8
+
+out=$("$bill")
+check "default bill has 22 lines" 22 "$(printf '%s\n' "$out" | wc -l)"
+check "default first line" "Ενέργεια ημέρας: 89.65" "$(printf '%s\n' "$out" | head -n 1)"
+check "default total with VAT" "Σύνολο όλων με ΦΠΑ: 218.65" "$(printf '%s\n' "$out" | sed -n 19p)"
+
+check "hex day field as the window reads it" "$out" "$("$bill" --day ' 0x44C')"
+check "inline option value" "$out" "$("$bill" --day=1100 --vat 13)"
+
+out=$("$bill" --no-night --night 999)
+check "single rate hides two averages" 20 "$(printf '%s\n' "$out" | wc -l)"
+check "single rate ignores --night" "Ενέργεια νύχτας: 0.00" "$(printf '%s\n' "$out" | sed -n 3p)"
+
+out=$("$bill" --day 20 --days 120 --supply 3X35 --no-night)
+check "three-phase minimum" "Ενέργεια ημέρας: 3.78" "$(printf '%s\n' "$out" | head -n 1)"
+
+json=$("$bill" --json --day 0 --night 0)
+check "json nulls for hidden averages" 3 "$(printf '%s' "$json" | grep -o ':null' | wc -l)"
+check "json keys" 22 "$(printf '%s' "$json" | grep -o '"Label[A-Za-z0-9]*":' | wc -l)"
+if command -v python3 >/dev/null; then
+    check "json parses" "Σύνολο όλων με ΦΠΑ: 13.33" \
+        "$(printf '%s' "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["LabelSumAll"])')"
+fi
+
+err=$("$bill" --day 12.5 --days 0 2>&1 >/dev/null); status=$?
+check "bad day exit status" 1 "$status"
+check "bad day message" "Λάθος αριθμός στο πεδίο kWh ημέρας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός." "$err"
+check "bad field prints nothing on stdout" "" "$("$bill" --days 0 2>/dev/null)"
+
+"$bill" --supply 2X20 >/dev/null 2>&1; check "bad supply exit status" 2 $?
+"$bill" --vat 20% >/dev/null 2>&1; check "bad VAT exit status" 2 $?
+"$bill" --frobnicate >/dev/null 2>&1; check "unknown option exit status" 2 $?
+"$bill" --day >/dev/null 2>&1; check "missing value exit status" 2 $?
+check "usage errors print nothing on stdout" "" "$("$bill" --vat 20% 2>/dev/null)"
+"$bill" --help | grep -q '^Usage: kvz-bill'; check "help on stdout" 0 $?
+
+if locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 "$bill" | head -n 1)"
+else
+    echo "note: el_GR.UTF-8 locale not installed, comma case skipped"
+fi
+
+echo "$passes passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,203 @@
+// kvz-bill: the window's bill on the command line, for scripts and quick checks.
+
+#include "calculate.h"
+#include "tariff.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <clocale>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: kvz-bill [--day TEXT] [--night TEXT] [--days TEXT] [--supply ITEM] [--vat ITEM]\n"
+    "                [--no-night] [--json]\n"
+    "\n"
+    "Computes a KVZ household electricity bill (tariffs G1 and G1N) and prints the lines the\n"
+    "KVZ_Calcs window shows.\n"
+    "\n"
+    "  --day TEXT     day kWh (default 1100)\n"
+    "  --night TEXT   night kWh (default 600); ignored with --no-night\n"
+    "  --days TEXT    days billed (default 125)\n"
+    "  --supply ITEM  1X35, 3X35, 1X63, 3X63 or 3X80 (default 1X35)\n"
+    "  --vat ITEM     13%, 11%, 8%, 9%, 10%, 12%, 14%, 15% or 16% (default 13%)\n"
+    "  --no-night     single-rate tariff G1 (default: night tariff G1N)\n"
+    "  --json         print one JSON object keyed by label name\n"
+    "  --help         print this text\n"
+    "\n"
+    "Number fields take what the window's fields take: decimal or $/0x hexadecimal integers.\n"
+    "Amounts use the locale's decimal separator (LC_ALL / LC_NUMERIC).\n"
+    "Exit status: 0 bill printed, 1 a bad number field, 2 a bad option.\n";
+
+class CliView final : public kvz::BillView {
+public:
+    kvz::RawInputs raw;
+    std::optional<std::string> error;
+    std::array<std::optional<std::string>, kvz::kLabelCount> shown;
+
+    bool nightTariffSelected() const override { return raw.nightTariff; }
+    void setNightText(std::string_view text) override { raw.nightText = text; }
+    void setNightEnabled(bool) override {}
+    int vatIndex() const override { return raw.vatIndex; }
+    int supplyIndex() const override { return raw.supplyIndex; }
+    std::string fieldText(kvz::Field field) const override
+    {
+        switch (field) {
+        case kvz::Field::DayKwh:
+            return raw.dayText;
+        case kvz::Field::NightKwh:
+            return raw.nightText;
+        case kvz::Field::Days:
+            return raw.daysText;
+        }
+        return {};
+    }
+    void showError(std::string_view message) override { error = std::string(message); }
+    void setCaption(kvz::Label label, std::string_view caption) override
+    {
+        shown[static_cast<std::size_t>(label)] = std::string(caption);
+    }
+    void setLabelVisible(kvz::Label label, bool visible) override
+    {
+        if (!visible)
+            shown[static_cast<std::size_t>(label)].reset();
+    }
+};
+
+int usageError(std::string_view what)
+{
+    std::cerr << "kvz-bill: " << what << "\n\n" << kUsage;
+    return 2;
+}
+
+template <std::size_t N>
+int findItem(const std::string_view (&items)[N], std::string text, bool percentOptional)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    if (percentOptional && !text.empty() && text.back() != '%')
+        text += '%';
+    for (std::size_t i = 0; i < N; ++i) {
+        if (items[i] == text)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string jsonString(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// The locale's decimal symbol: its first character, "." when the locale gives none.
+std::string localeDecimalSeparator()
+{
+    std::setlocale(LC_ALL, "");
+    const char *point = std::localeconv()->decimal_point;
+    if (point == nullptr || *point == '\0')
+        return ".";
+    std::string s(point);
+    std::size_t len = 1;
+    while (len < s.size() && (static_cast<unsigned char>(s[len]) & 0xC0) == 0x80)
+        ++len;
+    return s.substr(0, len);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    CliView view;
+    bool json = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (arg.rfind("--", 0) == 0) {
+            const auto eq = arg.find('=');
+            if (eq != std::string::npos) {
+                inlineValue = arg.substr(eq + 1);
+                arg.resize(eq);
+            }
+        }
+        const auto takesValue = [&](std::string &out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= argc)
+                return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string value;
+        if (arg == "--help" && !inlineValue) {
+            std::cout << kUsage;
+            return 0;
+        } else if (arg == "--json" && !inlineValue) {
+            json = true;
+        } else if (arg == "--no-night" && !inlineValue) {
+            view.raw.nightTariff = false;
+        } else if (arg == "--day" || arg == "--night" || arg == "--days") {
+            if (!takesValue(value))
+                return usageError(arg + " needs a value");
+            (arg == "--day" ? view.raw.dayText
+                            : arg == "--night" ? view.raw.nightText : view.raw.daysText) = value;
+        } else if (arg == "--supply") {
+            if (!takesValue(value))
+                return usageError("--supply needs a value");
+            view.raw.supplyIndex = findItem(kvz::tariff::kSupplyItems, value, false);
+            if (view.raw.supplyIndex < 0)
+                return usageError("unknown supply '" + value + "'");
+        } else if (arg == "--vat") {
+            if (!takesValue(value))
+                return usageError("--vat needs a value");
+            view.raw.vatIndex = findItem(kvz::tariff::kVatItems, value, true);
+            if (view.raw.vatIndex < 0)
+                return usageError("unknown VAT rate '" + value + "'");
+        } else {
+            return usageError("unknown option '" + std::string(argv[i]) + "'");
+        }
+    }
+
+    kvz::Calculate(view, localeDecimalSeparator());
+    if (view.error) {
+        std::cerr << *view.error << '\n';
+        return 1;
+    }
+
+    if (json) {
+        std::cout << '{';
+        for (int i = 0; i < kvz::kLabelCount; ++i) {
+            const auto label = static_cast<kvz::Label>(i);
+            const auto &caption = view.shown[static_cast<std::size_t>(i)];
+            std::cout << (i ? "," : "") << jsonString(kvz::labelInfo(label).name) << ':'
+                      << (caption ? jsonString(*caption) : "null");
+        }
+        std::cout << "}\n";
+    } else {
+        for (const auto &caption : view.shown) {
+            if (caption)
+                std::cout << *caption << '\n';
+        }
+    }
+    return std::cout.good() ? 0 : 1;
+}

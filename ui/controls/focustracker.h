@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+// Enter and exit events for the controls of one window, from the application's focus
+// changes: a move between two of the window's own controls is an exit of the one and an
+// entry of the other (exit first), and the window's first activation enters its first
+// control. A move to or from another window (a message box, an information window, another
+// program) is neither.
+//
+// When an exit handler opens a modal box while a mouse press is moving the focus, the press
+// itself is dropped once the box is closed: its release went to the box, and a button
+// would otherwise be left looking pressed.
+class FocusTracker : public QObject {
+    Q_OBJECT
+public:
+    explicit FocusTracker(QWidget *window);
+
+    // Counts the modal boxes the window opens, so that an exit that opened one is known.
+    static void noteModalShown();
+
+signals:
+    void entered(QWidget *control);
+    void exited(QWidget *control);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void onFocusChanged(QWidget *old, QWidget *now);
+    bool inWindow(const QWidget *w) const;
+
+    QWidget *window_;
+    bool entered_ = false;
+    QPointer<QWidget> dropPressOn_;
+    static int modalCount_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLineEdit>
+
+// A number field as the form expects it: a click (press and release inside) is announced,
+// and the whole text is selected whenever the field gains the focus other than by the mouse
+// (Tab, or the program moving the focus back to it).
+class KvzLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+signals:
+    void clicked();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    bool pressedInside_ = false;
+};

@@ -1,0 +1,356 @@
+#include "formkvz_calcs.h"
+
+#include "controls/focustracker.h"
+#include "controls/keyfilter.h"
+#include "infowindows.h"
+#include "look.h"
+#include "ui_FormKVZ_Calcs.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace {
+
+// Faces tried in turn. Where Tahoma is missing, Liberation Sans (Arial's metrics, with
+// Greek) sets the form's captions at Tahoma's widths: at 11 pixels "Σύνολο με ΦΠΑ: 58,95"
+// is 111 pixels against Tahoma's 110, so five-digit amounts still end inside the window.
+// DejaVu Sans, the usual Linux default, is a tenth wider and would push them out.
+const char *const kFallbackFamilies[] = {"Tahoma", "Liberation Sans", "Arial",
+                                         "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans"};
+
+constexpr int kFontPixelSize = 11;
+
+} // namespace
+
+QString windowFontFamily()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const char *family : kFallbackFamilies) {
+        if (families.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
+            return QString::fromLatin1(family);
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint)
+    , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
+{
+    ui_->setupUi(this);
+    setFixedSize(width(), height());
+
+    // The component list: the form's controls in creation order, a group box's controls
+    // right after the group box.
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->objectName().isEmpty())
+            continue;
+        components_.append(w);
+        if (qobject_cast<QGroupBox *>(w)) {
+            for (QObject *inner : w->children()) {
+                auto *iw = qobject_cast<QWidget *>(inner);
+                if (iw && !iw->objectName().isEmpty())
+                    components_.append(iw);
+            }
+        }
+    }
+    for (int i = 0; i < kvz::kLabelCount; ++i) {
+        const auto name = kvz::labelInfo(static_cast<kvz::Label>(i)).name;
+        resultLabels_.append(findChild<QLabel *>(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        Q_ASSERT(resultLabels_.back());
+    }
+
+    applyFonts();
+    readDecimalSeparator();
+    bindEvents();
+
+    // The window opens with the day field focused and its text selected.
+    ui_->EditDayKWH->setFocus(Qt::OtherFocusReason);
+    ui_->EditDayKWH->selectAll();
+
+    Init();
+}
+
+TFormKVZ_Calcs::~TFormKVZ_Calcs()
+{
+    if (CurControl && CurControl->window() == this)
+        CurControl = nullptr;
+}
+
+QWidget *TFormKVZ_Calcs::control(const char *name) const
+{
+    return findChild<QWidget *>(QString::fromLatin1(name));
+}
+
+QLabel *TFormKVZ_Calcs::resultLabel(kvz::Label label) const
+{
+    return resultLabels_[static_cast<int>(label)];
+}
+
+void TFormKVZ_Calcs::applyFonts()
+{
+    QFont font(windowFontFamily());
+    font.setPixelSize(kFontPixelSize);
+    font.setStyleStrategy(QFont::PreferAntialias);
+    setFont(font);
+    // The bold total and average labels carry a font of their own.
+    for (QLabel *label : {ui_->LabelSumAllNoFPA, ui_->LabelSumAll, ui_->LabelAverageDay,
+                          ui_->LabelAverageNight, ui_->LabelAverageAll}) {
+        QFont bold = font;
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    for (QWidget *w : std::as_const(components_)) {
+        if (auto *label = qobject_cast<QLabel *>(w))
+            label->adjustSize();
+    }
+}
+
+void TFormKVZ_Calcs::readDecimalSeparator()
+{
+    const QString point = QLocale::system().decimalPoint();
+    decimalSeparator_ = point.isEmpty() ? std::string(".") : point.left(1).toStdString();
+}
+
+void TFormKVZ_Calcs::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        readDecimalSeparator();
+    QWidget::changeEvent(event);
+}
+
+void TFormKVZ_Calcs::showEvent(QShowEvent *event)
+{
+    if (!centred_) {
+        centred_ = true;
+        if (const QScreen *s = screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(s->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}
+
+void TFormKVZ_Calcs::bindEvents()
+{
+    auto *keys = new KeyDownFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(ui_->EditDayKWH), static_cast<QWidget *>(ui_->EditNightKWH),
+                       static_cast<QWidget *>(ui_->EditDays), static_cast<QWidget *>(ui_->ComboBoxFPA)})
+        keys->watch(w);
+    connect(keys, &KeyDownFilter::keyDown, this,
+            [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) { EditEnter(sender, key, shift); });
+
+    for (KvzLineEdit *edit : {ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays})
+        connect(edit, &KvzLineEdit::clicked, this, [this, edit] { EditSelectAll(edit); });
+
+    const QList<QWidget *> inputs = {ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays,
+                                     ui_->ComboBoxKVA, ui_->ComboBoxFPA};
+    focus_ = new FocusTracker(this);
+    connect(focus_, &FocusTracker::exited, this, [this, inputs](QWidget *w) {
+        if (inputs.contains(w))
+            Recalc(w);
+    });
+    connect(focus_, &FocusTracker::entered, this, [this, inputs](QWidget *w) {
+        if (inputs.contains(w))
+            GetCurControl(w);
+    });
+
+    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this, [this] { Recalc(ui_->ComboBoxKVA); });
+    connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this, [this] { Recalc(ui_->ComboBoxKVA); });
+    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this, [this] { Recalc(ui_->ComboBoxFPA); });
+
+    for (QRadioButton *radio : {ui_->RadioButton1, ui_->RadioButton2}) {
+        connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
+            if (checked)
+                Recalc(radio);
+        });
+    }
+
+    connect(ui_->ButtonLook, &KvzLookButton::mouseDown, this,
+            [this](Qt::MouseButton button, int shift, QPoint at) {
+                GetAddIndex(ui_->ButtonLook, button, shift, at.x(), at.y());
+            });
+    connect(ui_->ButtonLook, &QPushButton::clicked, this, [this] { ChangeLook(ui_->ButtonLook); });
+    connect(ui_->ButtonThesi, &QPushButton::clicked, this, [this] { ButtonThesiClick(ui_->ButtonThesi); });
+    connect(ui_->ButtonVersion, &QPushButton::clicked, this,
+            [this] { ButtonVersionClick(ui_->ButtonVersion); });
+    connect(ui_->ButtonAbout, &QPushButton::clicked, this, [this] { ButtonAboutClick(ui_->ButtonAbout); });
+    connect(ui_->ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ui_->ButtonClose); });
+
+    auto *enterClicks = new EnterClicksButton(this);
+    for (QPushButton *b : {static_cast<QPushButton *>(ui_->ButtonLook), ui_->ButtonThesi, ui_->ButtonVersion,
+                           ui_->ButtonAbout, ui_->ButtonClose})
+        enterClicks->watch(b);
+}
+
+void TFormKVZ_Calcs::Calculate()
+{
+    ++calculations_;
+    kvz::Calculate(*this, decimalSeparator_);
+}
+
+void TFormKVZ_Calcs::Init()
+{
+    LookIndex = 0;
+    Calculate();
+}
+
+void TFormKVZ_Calcs::Recalc(QObject *)
+{
+    Calculate();
+}
+
+void TFormKVZ_Calcs::EditEnter(QObject *Sender, int &Key, Qt::KeyboardModifiers)
+{
+    if (Key != KeyDownFilter::kEnter)
+        return;
+    Calculate();
+    if (auto *edit = qobject_cast<QLineEdit *>(Sender))
+        edit->selectAll();
+}
+
+void TFormKVZ_Calcs::EditSelectAll(QObject *Sender)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(Sender))
+        edit->selectAll();
+}
+
+void TFormKVZ_Calcs::ButtonCloseClick(QObject *)
+{
+    // Like a quit request posted to the queue: what is already queued is still handled.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TFormKVZ_Calcs::GetAddIndex(QObject *, Qt::MouseButton, int Shift, int, int)
+{
+    // The whole state is compared, not single keys: a plain left press steps forward, a
+    // Shift+left press back, anything else (Ctrl, Alt, another button, the second press of
+    // a double click) re-applies the scheme shown.
+    if (Shift == ssLeft)
+        AddIndex = 1;
+    else if (Shift == (ssShift | ssLeft))
+        AddIndex = -1;
+    else
+        AddIndex = 0;
+}
+
+void TFormKVZ_Calcs::ChangeLook(QObject *)
+{
+    LookIndex = static_cast<std::int8_t>(LookIndex + AddIndex);
+    if (LookIndex > kLookSchemeCount - 1)
+        LookIndex = 0;
+    else if (LookIndex < 0)
+        LookIndex = kLookSchemeCount - 1;
+
+    if (CurControl && CurControl->isVisible() && CurControl->isEnabled())
+        CurControl->setFocus(Qt::OtherFocusReason);
+
+    const LookScheme &scheme = LookColors[static_cast<std::size_t>(LookIndex)];
+    const QPalette desktop = QGuiApplication::palette();
+    const QColor windowColour = scheme.window.resolve(desktop);
+    const QColor textColour = scheme.text.resolve(desktop);
+
+    QPalette p = palette();
+    p.setColor(QPalette::Window, windowColour);
+    setPalette(p);
+    for (QWidget *w : std::as_const(components_)) {
+        if (!takesLookTextColour(w->property("tag").toInt()))
+            continue;
+        QPalette wp = w->palette();
+        wp.setColor(QPalette::WindowText, textColour);
+        w->setPalette(wp);
+    }
+}
+
+void TFormKVZ_Calcs::GetCurControl(QObject *)
+{
+    CurControl = focusWidget();
+}
+
+void TFormKVZ_Calcs::ButtonVersionClick(QObject *)
+{
+    showInformationBox(this, versionText());
+}
+
+void TFormKVZ_Calcs::ButtonAboutClick(QObject *)
+{
+    showInformationBox(this, aboutText());
+}
+
+void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
+{
+    std::unique_ptr<QDialog> window(createPositionWindow(this));
+    if (const QScreen *s = screen()) {
+        QRect r(QPoint(), window->size());
+        r.moveCenter(s->availableGeometry().center());
+        window->move(r.topLeft());
+    }
+    FocusTracker::noteModalShown();
+    window->exec();
+}
+
+// --- the window side of the bill ---
+
+bool TFormKVZ_Calcs::nightTariffSelected() const
+{
+    return ui_->RadioButton1->isChecked();
+}
+
+void TFormKVZ_Calcs::setNightText(std::string_view text)
+{
+    ui_->EditNightKWH->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
+void TFormKVZ_Calcs::setNightEnabled(bool enabled)
+{
+    ui_->EditNightKWH->setEnabled(enabled);
+}
+
+int TFormKVZ_Calcs::vatIndex() const
+{
+    return ui_->ComboBoxFPA->currentIndex();
+}
+
+int TFormKVZ_Calcs::supplyIndex() const
+{
+    return ui_->ComboBoxKVA->currentIndex();
+}
+
+std::string TFormKVZ_Calcs::fieldText(kvz::Field field) const
+{
+    const QLineEdit *edit = field == kvz::Field::DayKwh     ? ui_->EditDayKWH
+                            : field == kvz::Field::NightKwh ? ui_->EditNightKWH
+                                                            : ui_->EditDays;
+    return edit->text().toStdString();
+}
+
+void TFormKVZ_Calcs::showError(std::string_view message)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
+                    QString::fromUtf8(message.data(), qsizetype(message.size())), QMessageBox::Ok,
+                    this);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    FocusTracker::noteModalShown();
+    box.exec();
+}
+
+void TFormKVZ_Calcs::setCaption(kvz::Label label, std::string_view caption)
+{
+    QLabel *l = resultLabel(label);
+    l->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    // Labels size themselves to their text and grow to the right.
+    l->adjustSize();
+}
+
+void TFormKVZ_Calcs::setLabelVisible(kvz::Label label, bool visible)
+{
+    resultLabel(label)->setVisible(visible);
+}

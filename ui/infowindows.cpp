@@ -1,0 +1,155 @@
+#include "infowindows.h"
+
+#include "controls/focustracker.h"
+
+#include <QDialog>
+#include <QFont>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString LF = QStringLiteral("\n");
+
+QString web()
+{
+    return QString::fromUtf16(kWebAddress);
+}
+
+QString email()
+{
+    return QString::fromUtf16(kEmailAddress);
+}
+
+} // namespace
+
+QString versionText()
+{
+    const QString v1 = u"Έκδοση: 1.8"_qs + CR + u"Ημερομηνία: 9/10/2012"_qs + CR +
+                       u"Τελευταία διόρθωση: Διορθώθηκε το λανθασμένο ποσό που έδειχνε το "
+                       u"πεδίο «Μέση τιμή kWh ημέρας με ΦΠΑ»."_qs;
+    const QString v2 = u"Προτελευταία διόρθωση: Ο ειδικός φόρος κατανάλωσης άλλαξε από "
+                       u"5,00 €/MWh σε 2,20 €/MWh από το 2012 και το πρώην τέλος ΑΠΕ από "
+                       u"5,99 €/MWh σε 8,74 €/MWh."_qs;
+    const QString v3 = u"Διορθώθηκαν τα συμβάντα των πεδίων, γιατί σε σπάνιες περιπτώσεις "
+                       u"άφηναν το παράθυρο χωρίς τελικό υπολογισμό. Επίσης μπορείτε πλέον "
+                       u"να διαλέξετε το χρώμα του παραθύρου, αφού έμοιαζε κάπως σκοτεινό "
+                       u"(κουμπί Look)."_qs;
+    const QString v4 = u"Αρκετά μέλη ενός φόρουμ χρηστών βοηθούν τον συγγραφέα με ιδέες και "
+                       u"δοκιμές."_qs;
+    const QString v5 = u"Το πρόγραμμα ασχολείται μόνο με το κονδύλι της KVZ στον λογαριασμό "
+                       u"(όσα πληρώνονται στην KVZ) και όχι με τα άλλα κονδύλια που "
+                       u"εισπράττονται με τον ίδιο λογαριασμό, όπως ΕΕΤΗΔΕ, δημοτικά τέλη, "
+                       u"δημοτικός φωτισμός και τέλος ΕΡΤ."_qs;
+    const QString v6 = u"Ελέγξτε την ημερομηνία: αν είναι παλαιότερη από 12 μήνες, οι τιμές "
+                       u"και ο τρόπος χρέωσης μπορεί να έχουν αλλάξει."_qs;
+    QString text = v1;
+    for (const QString &piece : {v2, v3, v4, v5, v6})
+        text += CR + piece;
+    return text;
+}
+
+QString aboutText()
+{
+    const QString a1 = u"Το πρόγραμμα γράφτηκε σε ένα φόρουμ χρηστών, ύστερα από παράκληση "
+                       u"μελών που έβρισκαν δυσνόητο το τιμολόγιο της KVZ. Άλλωστε, πιο "
+                       u"εύκολα λύνει κανείς ένα επικαμπύλιο ολοκλήρωμα παρά διαβάζοντας και "
+                       u"ξαναδιαβάζοντας το τιμολόγιο της KVZ για να μάθει πόσο κοστίζει το "
+                       u"ρεύμα."_qs;
+    const QString a2 = u"Αν βρείτε κάποιο λάθος, παρακαλώ αναφέρετέ το για να διορθωθεί. Το "
+                       u"πρόγραμμα φτιάχτηκε σε χρόνο ρεκόρ και υπό την απειλή της "
+                       u"παντόφλας."_qs;
+    return a1 + LF + a2 + CR + LF + LF + u' ' + web() + LF + u"e-mail: "_qs + email();
+}
+
+QString positionStatementText()
+{
+    const QString paragraph1 =
+        u"Το πρόγραμμα βασίζεται στα επίσημα τιμολόγια της KVZ, όπως δημοσιεύονται στον "
+        u"ιστότοπό της, και στο υπολογιστικό παράδειγμα που δίνεται εκεί· μέχρι στιγμής τα "
+        u"ποσά του συμφωνούν και με το παράδειγμα και με τον τιμοκατάλογο. Στις υπόλοιπες "
+        u"χρεώσεις μπορεί ακόμη να εμφανιστούν διαφορές, κάποιες πολύ μικρές, της τάξης των "
+        u"±2,00 €, που δεν αξίζει να τις κυνηγάμε, αλλά και μεγάλα κονδύλια, η χρέωση για τις "
+        u"Υπηρεσίες Κοινής Ωφέλειας και το πρώην τέλος ΑΠΕ (που τελευταία πήρε το νέο όνομα "
+        u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»), τα οποία ανεβαίνουν απότομα, με "
+        u"κλίση περίπου 75° από τον ορίζοντα. Το πρώην τέλος ΑΠΕ ήταν 4,63 €/MWh για το 2011, "
+        u"μετά ανέβηκε στα 5,99 €/MWh και, όπως το είπε στη ντοπιολαλιά του ένα μέλος του "
+        u"φόρουμ, τελευταία «ξαμολήθηκε» στα 8,74 €/MWh. Από λογαριασμό σε λογαριασμό οι "
+        u"χρεώσεις αυτές χορεύουν (μά-μπο, μά-μπο, μα-μπο-μά-μπο!), ή μάλλον ταλαντεύονται, "
+        u"με πλάτος που κανείς δεν μπορεί να προβλέψει, γύρω από ένα σημείο ισορροπίας που "
+        u"κι αυτό μετακινείται μη γραμμικά: δύσκολος γρίφος για κάθε επίδοξο φυσικό ή "
+        u"μηχανικό που θα ήθελε να βάλει αυτή την κίνηση σε μαθηματικά."_qs;
+    const QString paragraph2 =
+        u"Σκοπός του προγράμματος είναι να βρει τα τρία πρώτα κονδύλια του λογαριασμού "
+        u"(ενέργεια, δίκτυο μεταφοράς, δίκτυο διανομής)· το τέταρτο το αγνοεί, και οι "
+        u"χρήστες πρέπει να το ελέγχουν μόνοι τους σε κάθε λογαριασμό που λαμβάνουν. Ο "
+        u"συγγραφέας δηλώνει ανίκανος να αποκωδικοποιήσει μια τέτοια κινούμενη και ανερχόμενη "
+        u"ταλάντωση και να τη βάλει σε κώδικα· τα μαθηματικά του δεν φτάνουν ως εκεί."_qs;
+    const QString CRLF = CR + LF;
+    return paragraph1 + CRLF + paragraph2 + CRLF + CRLF + web() + CRLF + u"e-mail: "_qs +
+           email();
+}
+
+QString withLineBreaks(const QString &text)
+{
+    QString out = text;
+    out.replace(u"\r\n"_qs, u"\n"_qs);
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
+void showInformationBox(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Information, u"Information"_qs, withLineBreaks(text),
+                    QMessageBox::Ok, parent);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    FocusTracker::noteModalShown();
+    box.exec();
+}
+
+QDialog *createPositionWindow(QWidget *owner)
+{
+    auto *window = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setObjectName(u"PositionWindow"_qs);
+    window->setWindowTitle(u"Να ξεκαθαρίσουμε κάτι..."_qs);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    QFont font = owner ? owner->font() : QFont();
+    font.setPointSize(8);
+    window->setFont(font);
+
+    auto *memo = new QPlainTextEdit(window);
+    memo->setObjectName(u"Memo"_qs);
+    memo->setGeometry(16, 8, 600, 420);
+    QPalette memoPalette = memo->palette();
+    memoPalette.setColor(QPalette::Base, QColor(255, 255, 0));
+    memo->setPalette(memoPalette);
+    QFont memoFont = font;
+    memoFont.setPointSize(12);
+    memo->setFont(memoFont);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    memo->setReadOnly(true);
+    memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    memo->setPlainText(withLineBreaks(positionStatementText()));
+
+    auto *ok = new QPushButton(u"OK"_qs, window);
+    ok->setObjectName(u"ButtonOK"_qs);
+    ok->setGeometry(280, 456, 80, 25);
+    ok->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, window, [window] { window->done(QDialog::Accepted); });
+
+    QWidget::setTabOrder(memo, ok);
+    memo->setFocus(Qt::OtherFocusReason);
+
+    // The outer size is 640 × 540 with a fixed dialog frame; the client area is what is left
+    // inside the frame, so its size is set once the frame is known, when the window is shown.
+    window->setFixedSize(640 - 2 * 3, 540 - 2 * 3 - 22);
+    return window;
+}

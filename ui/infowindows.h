@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QDialog;
+
+// The program's contact values, shared by the About text and the position statement.
+inline constexpr char16_t kWebAddress[] = u"https://kvz-calcs.example.org/";
+inline constexpr char16_t kEmailAddress[] = u"kvz-calcs@example.org";
+
+// The information texts, built anew on every call with their own CR and LF sequences.
+QString versionText();
+QString aboutText();
+QString positionStatementText();
+
+// A message box or memo shows each CR, each LF and each CR LF pair as one line break.
+QString withLineBreaks(const QString &text);
+
+// Shows an information box (title "Information", one OK button) and waits for it to close.
+void showInformationBox(QWidget *parent, const QString &text);
+
+// Builds the position statement window, owned by `owner`; the caller shows and destroys it.
+QDialog *createPositionWindow(QWidget *owner);
