@@ -1,0 +1,96 @@
+// The application object: its identity and the guard that keeps the program running when
+// an exception escapes an event handler.
+
+#include "bill.h"
+#include "formkvz_calcs.h"
+#include "fpu.h"
+#include "kvzapplication.h"
+#include "modalwatcher.h"
+
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+class ThrowingWidget : public QWidget {
+public:
+    int handled = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == QEvent::User) {
+            ++handled;
+            throw std::runtime_error("Σφάλμα δοκιμής");
+        }
+        if (e->type() == QEvent::Type(QEvent::User + 1)) {
+            ++handled;
+            throw kvz::FloatingPointFault("Floating point fault in the bill computation");
+        }
+        if (e->type() == QEvent::Type(QEvent::User + 2)) {
+            ++handled;
+            return true;
+        }
+        return QWidget::event(e);
+    }
+};
+
+} // namespace
+
+class TestApp : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identity()
+    {
+        QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_qs);
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+        TFormKVZ_Calcs window;
+        // The title bar shows the window's own caption only.
+        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_qs);
+    }
+
+    void extendedPrecisionIsSet()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        kvz::setExtendedPrecision();
+        // Precision control 11 (64 bits), rounding control 00 (nearest).
+        QCOMPARE(kvz::ExtendedPrecisionScope::controlWord() & 0x0F00, 0x0300);
+#endif
+    }
+
+    void exceptionFromAHandlerShowsTheBoxAndTheLoopGoesOn_data()
+    {
+        QTest::addColumn<int>("eventType");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("runtime error") << int(QEvent::User) << u"Σφάλμα δοκιμής"_qs;
+        QTest::newRow("floating-point fault") << int(QEvent::User + 1)
+                                              << u"Floating point fault in the bill computation"_qs;
+    }
+
+    void exceptionFromAHandlerShowsTheBoxAndTheLoopGoesOn()
+    {
+        QFETCH(int, eventType);
+        QFETCH(QString, message);
+        ModalWatcher watcher;
+        ThrowingWidget w;
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(eventType)));
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(QEvent::User + 2)));
+        QTRY_COMPARE(w.handled, 2);
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_qs);
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(watcher.seen[0].text, message);
+    }
+};
+
+int main(int argc, char **argv)
+{
+    KvzApplication app(argc, argv);
+    TestApp test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_app.moc"

@@ -1,0 +1,297 @@
+// The main window as the form describes it, and the first bill in it.
+
+#include "formkvz_calcs.h"
+#include "ui_FormKVZ_Calcs.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+struct ControlRow {
+    const char *name;
+    const char *kind;
+    const char *parent;
+    QRect geometry;
+    int tag;
+    QString storedText;
+    QString hint;
+};
+
+// The control table, in component-list order.
+const ControlRow kControls[] = {
+    {"Label1", "QLabel", "FormKVZ_Calcs", QRect(43, 83, 25, 13), 11, u"kWh:"_qs, u""_qs},
+    {"Label2", "QLabel", "FormKVZ_Calcs", QRect(168, 83, 38, 13), 14, u"Ημέρες:"_qs, u""_qs},
+    {"Label3", "QLabel", "FormKVZ_Calcs", QRect(273, 83, 41, 13), 15, u"Παροχή:"_qs, u""_qs},
+    {"LabelSum1", "QLabel", "FormKVZ_Calcs", QRect(292, 147, 110, 13), 17, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
+    {"LabelMetSum2", "QLabel", "FormKVZ_Calcs", QRect(292, 229, 110, 13), 18, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
+    {"LabelDianSum3", "QLabel", "FormKVZ_Calcs", QRect(292, 304, 110, 13), 19, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
+    {"LabelSkataSum4", "QLabel", "FormKVZ_Calcs", QRect(292, 381, 110, 13), 20, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
+    {"Label17", "QLabel", "FormKVZ_Calcs", QRect(373, 83, 26, 13), 16, u"ΦΠΑ:"_qs, u""_qs},
+    {"LabelAverageDay", "QLabel", "FormKVZ_Calcs", QRect(55, 491, 209, 13), 23, u"Μέση τιμή kWh ημέρας με ΦΠΑ: 0,148"_qs, u""_qs},
+    {"LabelSumAll", "QLabel", "FormKVZ_Calcs", QRect(55, 472, 163, 13), 22, u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs},
+    {"Label4", "QLabel", "FormKVZ_Calcs", QRect(120, 72, 35, 13), 12, u"Ημέρας"_qs, u""_qs},
+    {"Label5", "QLabel", "FormKVZ_Calcs", QRect(120, 94, 35, 13), 13, u"Νύχτας"_qs, u""_qs},
+    {"LabelAverageNight", "QLabel", "FormKVZ_Calcs", QRect(55, 504, 209, 13), 24, u"Μέση τιμή kWh νύχτας με ΦΠΑ: 0,148"_qs, u""_qs},
+    {"LabelAverageAll", "QLabel", "FormKVZ_Calcs", QRect(55, 517, 199, 13), 25, u"Μέση τιμή kWh όλων με ΦΠΑ: 0,148"_qs, u""_qs},
+    {"LabelSumAllNoFPA", "QLabel", "FormKVZ_Calcs", QRect(55, 453, 163, 13), 21, u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs},
+    {"EditDayKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 68, 46, 21), 0, u"1100"_qs, u"Πάτα Enter για υπολογισμό"_qs},
+    {"EditDays", "QLineEdit", "FormKVZ_Calcs", QRect(213, 80, 44, 21), 0, u"125"_qs, u"Πάτα Enter για υπολογισμό"_qs},
+    {"ComboBoxKVA", "QComboBox", "FormKVZ_Calcs", QRect(316, 80, 47, 21), 0, u"1X35"_qs, u""_qs},
+    {"GroupBox1", "QGroupBox", "FormKVZ_Calcs", QRect(43, 117, 243, 72), 1, u"Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις)"_qs, u""_qs},
+    {"LabelDayPagio", "QLabel", "GroupBox1", QRect(12, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs, u""_qs},
+    {"LabelDayEnergia", "QLabel", "GroupBox1", QRect(12, 33, 114, 13), 0, u"Ενέργεια ημέρας: 49,95"_qs, u""_qs},
+    {"LabelNightPagio", "QLabel", "GroupBox1", QRect(132, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs, u""_qs},
+    {"LabelNightEnergia", "QLabel", "GroupBox1", QRect(12, 51, 114, 13), 0, u"Ενέργεια νύχτας: 49,95"_qs, u""_qs},
+    {"GroupBox2", "QGroupBox", "FormKVZ_Calcs", QRect(43, 195, 243, 80), 2, u"Δίκτυο μεταφοράς"_qs, u""_qs},
+    {"LabelMetPow", "QLabel", "GroupBox2", QRect(12, 17, 100, 13), 0, u"Χρέωση ισχύος: 0,42"_qs, u""_qs},
+    {"LabelMetEnerg", "QLabel", "GroupBox2", QRect(12, 36, 115, 13), 0, u"Χρέωση ενέργειας: 5,35"_qs, u""_qs},
+    {"LabelMetLoipa", "QLabel", "GroupBox2", QRect(12, 55, 124, 13), 0, u"Λοιπές επιβαρύνσεις: 0,45"_qs, u""_qs},
+    {"GroupBox3", "QGroupBox", "FormKVZ_Calcs", QRect(43, 281, 243, 58), 3, u"Δίκτυο διανομής"_qs, u""_qs},
+    {"LabelDianPow", "QLabel", "GroupBox3", QRect(12, 16, 100, 13), 0, u"Χρέωση ισχύος: 0,56"_qs, u""_qs},
+    {"LabelDianEnerg", "QLabel", "GroupBox3", QRect(12, 35, 115, 13), 0, u"Χρέωση ενέργειας: 2,56"_qs, u""_qs},
+    {"GroupBox4", "QGroupBox", "FormKVZ_Calcs", QRect(43, 345, 243, 84), 4, u"Υπέρ πίστεως και πατρίδος"_qs, u""_qs},
+    {"LabelSkata1", "QLabel", "GroupBox4", QRect(12, 17, 158, 13), 0, u"Υπηρεσίες κοινής ωφέλειας: 5,48"_qs, u""_qs},
+    {"LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0, u"Ειδικό τέλος ΑΠΕ (??): 4,77"_qs, u"Υπολογίσθηκε με 8,74 €/MWh"_qs},
+    {"LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_qs, u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_qs},
+    {"LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0, u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_qs, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_qs},
+    {"ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_qs, u""_qs},
+    {"ButtonClose", "QPushButton", "FormKVZ_Calcs", QRect(398, 508, 50, 21), 0, u"Κλείσε"_qs, u""_qs},
+    {"ButtonAbout", "QPushButton", "FormKVZ_Calcs", QRect(398, 485, 50, 21), 0, u"About"_qs, u""_qs},
+    {"EditNightKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 90, 46, 21), 0, u"600"_qs, u"Πάτα Enter για υπολογισμό"_qs},
+    {"GroupBox5", "QGroupBox", "FormKVZ_Calcs", QRect(43, 18, 405, 41), 5, u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs, u""_qs},
+    {"RadioButton1", "QRadioButton", "GroupBox5", QRect(22, 16, 156, 17), 0, u"'Εχω νυχτερινό τιμολόγιο"_qs, u""_qs},
+    {"RadioButton2", "QRadioButton", "GroupBox5", QRect(192, 16, 177, 17), 0, u"Δεν έχω νυχτερινό τιμολόγιο"_qs, u""_qs},
+    {"ButtonVersion", "QPushButton", "FormKVZ_Calcs", QRect(398, 462, 50, 21), 0, u"Version"_qs, u""_qs},
+    {"ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_qs, u"Shift+Click Πας πίσω"_qs},
+    {"ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_qs, u""_qs},
+};
+
+QString textOf(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    return {};
+}
+
+} // namespace
+
+class TestForm : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void controls_data()
+    {
+        QTest::addColumn<int>("row");
+        for (int i = 0; i < int(std::size(kControls)); ++i)
+            QTest::newRow(kControls[i].name) << i;
+    }
+
+    // Every control of the form description: kind, parent, place, size, tag, stored text,
+    // hint. Labels size themselves to their text, so only their place is fixed.
+    void controls()
+    {
+        QFETCH(int, row);
+        const ControlRow &c = kControls[row];
+        QWidget host;
+        Ui::FormKVZ_Calcs form;
+        form.setupUi(&host);
+        auto *w = host.findChild<QWidget *>(QString::fromLatin1(c.name));
+        QVERIFY(w);
+        QVERIFY(w->inherits(c.kind));
+        QCOMPARE(w->parentWidget()->objectName(), QString::fromLatin1(c.parent));
+        if (qobject_cast<QLabel *>(w))
+            QCOMPARE(w->pos(), c.geometry.topLeft());
+        else
+            QCOMPARE(w->geometry(), c.geometry);
+        QCOMPARE(w->property("tag").toInt(), c.tag);
+        QCOMPARE(textOf(w), c.storedText);
+        QCOMPARE(w->toolTip(), c.hint);
+        QVERIFY(w->isEnabled());
+        QVERIFY(!w->isHidden());
+    }
+
+    void componentListOrder()
+    {
+        TFormKVZ_Calcs window;
+        QStringList expected;
+        for (const ControlRow &c : kControls)
+            expected << QString::fromLatin1(c.name);
+        QStringList actual;
+        for (QWidget *w : window.components())
+            actual << w->objectName();
+        QCOMPARE(actual, expected);
+    }
+
+    void windowSettings()
+    {
+        TFormKVZ_Calcs window;
+        QCOMPARE(window.size(), QSize(495, 546));
+        QCOMPARE(window.minimumSize(), window.maximumSize());
+        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_qs);
+        const Qt::WindowFlags flags = window.windowFlags();
+        QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(window.palette().color(QPalette::Window), QColor(128, 128, 128));
+        auto *combo = qobject_cast<QComboBox *>(window.control("ComboBoxKVA"));
+        QCOMPARE(combo->count(), 5);
+        QCOMPARE(combo->itemText(2), u"1X63"_qs);
+        auto *vat = qobject_cast<QComboBox *>(window.control("ComboBoxFPA"));
+        QStringList items;
+        for (int i = 0; i < vat->count(); ++i)
+            items << vat->itemText(i);
+        QCOMPARE(items, (QStringList{u"13%"_qs, u"11%"_qs, u"8%"_qs, u"9%"_qs, u"10%"_qs,
+                                     u"12%"_qs, u"14%"_qs, u"15%"_qs, u"16%"_qs}));
+        QVERIFY(qobject_cast<QRadioButton *>(window.control("RadioButton1"))->isChecked());
+        QCOMPARE(qobject_cast<QGroupBox *>(window.control("GroupBox5"))->title(),
+                 u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs);
+        for (const char *name : {"LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
+                                 "LabelAverageNight", "LabelAverageAll"}) {
+            QWidget *l = window.control(name);
+            QVERIFY2(l->font().bold(), name);
+            QVERIFY(l->autoFillBackground());
+            QCOMPARE(l->palette().color(QPalette::Window), QColor(128, 128, 128));
+        }
+        QVERIFY(!qobject_cast<QLabel *>(window.control("LabelSum1"))->font().bold());
+        QVERIFY(!qobject_cast<QLabel *>(window.control("LabelSum1"))->wordWrap());
+    }
+
+    // Tab visits the focusable controls in the form's order, through the option group.
+    void tabOrder()
+    {
+        TFormKVZ_Calcs window;
+        const QStringList expected = {u"EditDayKWH"_qs,   u"EditNightKWH"_qs, u"EditDays"_qs,
+                                      u"ComboBoxKVA"_qs,  u"ComboBoxFPA"_qs,  u"ButtonLook"_qs,
+                                      u"ButtonThesi"_qs,  u"ButtonAbout"_qs,  u"ButtonClose"_qs,
+                                      u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs};
+        QStringList actual;
+        QWidget *w = window.control("EditDayKWH");
+        do {
+            if (w->focusPolicy() & Qt::TabFocus)
+                actual << w->objectName();
+            w = w->nextInFocusChain();
+        } while (w != window.control("EditDayKWH") && actual.size() < 40);
+        QCOMPARE(actual, expected);
+    }
+
+    // Right after construction the labels hold the bill of the start values, all averages
+    // shown, and no sample caption of the form is left.
+    void startBill()
+    {
+        QLocale::setDefault(QLocale::c());
+        TFormKVZ_Calcs window;
+        QCOMPARE(window.calculationCount(), 1);
+        const char *amounts[] = {"89", "1", "32", "4", "127", "0", "6", "0", "7", "1", "23",
+                                 "25", "13", "14", "3", "0", "32", "193", "218", "0", "0", "0"};
+        const char *cents[] = {"65", "58", "40", "17", "80", "44", "66", "78", "88", "62", "87",
+                               "49", "02", "86", "74", "81", "43", "59", "65", "150", "089", "129"};
+        for (int i = 0; i < kvz::kLabelCount; ++i) {
+            const auto label = static_cast<kvz::Label>(i);
+            const QString text = window.resultLabel(label)->text();
+            const QString prefix = QString::fromUtf8(kvz::labelInfo(label).prefix.data(),
+                                                     qsizetype(kvz::labelInfo(label).prefix.size()));
+            QVERIFY2(text.startsWith(prefix), qPrintable(text));
+            const QString amount = text.mid(prefix.size());
+            QCOMPARE(amount.left(amount.size() - int(strlen(cents[i])) - 1),
+                     QString::fromLatin1(amounts[i]));
+            QCOMPARE(amount.right(int(strlen(cents[i]))), QString::fromLatin1(cents[i]));
+            QVERIFY(!window.resultLabel(label)->isHidden());
+        }
+        QVERIFY(window.resultLabel(kvz::Label::DayPagio)->text().startsWith(u"Πάγιο ημέρας"_qs));
+    }
+
+    // Every caption stays whole inside the window: a label is as wide as its text, stays
+    // inside its parent and overlaps no other label, for the start bill and for bills with
+    // five-digit amounts.
+    void captionsFitTheWindow_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("night");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("start bill") << u"1100"_qs << u"600"_qs << u"125"_qs << u"89.65"_qs;
+        QTest::newRow("five-digit amounts") << u"150000"_qs << u"100000"_qs << u"120"_qs
+                                            << u"13732.50"_qs;
+        QTest::newRow("ten-year period") << u"99999"_qs << u"99999"_qs << u"3650"_qs
+                                         << u"9154.91"_qs;
+    }
+
+    void captionsFitTheWindow()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, night);
+        QFETCH(QString, days);
+        QFETCH(QString, sample);
+        TFormKVZ_Calcs window;
+        qobject_cast<QLineEdit *>(window.control("EditDayKWH"))->setText(day);
+        qobject_cast<QLineEdit *>(window.control("EditNightKWH"))->setText(night);
+        qobject_cast<QLineEdit *>(window.control("EditDays"))->setText(days);
+        window.Calculate();
+        QVERIFY(window.resultLabel(kvz::Label::DayEnergia)->text().endsWith(sample));
+        QList<QLabel *> labels;
+        for (QWidget *w : window.components()) {
+            auto *label = qobject_cast<QLabel *>(w);
+            if (!label || label->isHidden())
+                continue;
+            const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->width() >= textWidth, qPrintable(label->objectName()));
+            QVERIFY2(label->geometry().right() < label->parentWidget()->width() - 1,
+                     qPrintable(label->text() + u" passes its parent"_qs));
+            for (QLabel *other : std::as_const(labels)) {
+                if (other->parentWidget() == label->parentWidget())
+                    QVERIFY2(!other->geometry().intersects(label->geometry()),
+                             qPrintable(label->objectName() + u" overlaps "_qs + other->objectName()));
+            }
+            labels.append(label);
+        }
+    }
+
+    // A screen reader can tell every input, list, option and button apart by a Greek name,
+    // and reads the result labels' captions.
+    void accessibleNames()
+    {
+        TFormKVZ_Calcs window;
+        window.show();
+        QSet<QString> names;
+        for (const char *name : {"EditDayKWH", "EditNightKWH", "EditDays", "ComboBoxKVA",
+                                 "ComboBoxFPA", "RadioButton1", "RadioButton2", "ButtonLook",
+                                 "ButtonThesi", "ButtonVersion", "ButtonAbout", "ButtonClose"}) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(window.control(name));
+            QVERIFY2(a, name);
+            QString accessibleName = a->text(QAccessible::Name);
+            if (a->role() == QAccessible::ComboBox) {
+                // On Linux a list's name is its value; a reader names it by its label.
+                const auto labels = a->relations(QAccessible::Label);
+                QVERIFY2(!labels.isEmpty(), name);
+                QVERIFY(!a->text(QAccessible::Description).isEmpty());
+                accessibleName = window.control(name)->accessibleName();
+            }
+            QVERIFY2(!accessibleName.isEmpty(), name);
+            bool greek = false;
+            for (QChar ch : accessibleName)
+                greek = greek || (ch.unicode() >= 0x0370 && ch.unicode() <= 0x03FF);
+            QVERIFY2(greek, qPrintable(accessibleName));
+            QVERIFY2(!names.contains(accessibleName), qPrintable(accessibleName));
+            names.insert(accessibleName);
+        }
+        QAccessibleInterface *total = QAccessible::queryAccessibleInterface(window.resultLabel(kvz::Label::SumAll));
+        QCOMPARE(total->text(QAccessible::Name), window.resultLabel(kvz::Label::SumAll)->text());
+    }
+};
+
+QTEST_MAIN(TestForm)
+#include "test_form.moc"
