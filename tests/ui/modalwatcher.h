@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -47,6 +48,10 @@ private:
             if (w->isVisible() && w->isModal())
                 ++stacked;
         s.stackedAtOpen = stacked;
+        // Without a window manager nobody hands the activation back when a box closes.
+        QPointer<QWidget> owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
+        if (owner)
+            QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); });
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             s.text = box->text();
             s.icon = box->icon();

@@ -1,0 +1,463 @@
+// What each user action sets off in the main window: how many bills are computed, what the
+// fields and labels show, the error boxes, and the colour ring of the Look button.
+
+#include "formkvz_calcs.h"
+#include "look.h"
+#include "modalwatcher.h"
+#include "parse.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+namespace {
+
+QString fromView(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+} // namespace
+
+class TestEvents : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TFormKVZ_Calcs> window;
+    std::unique_ptr<ModalWatcher> boxes;
+
+    QLineEdit *edit(const char *name) { return qobject_cast<QLineEdit *>(window->control(name)); }
+    QComboBox *combo(const char *name) { return qobject_cast<QComboBox *>(window->control(name)); }
+    QAbstractButton *button(const char *name)
+    {
+        return qobject_cast<QAbstractButton *>(window->control(name));
+    }
+    QString caption(kvz::Label l) { return window->resultLabel(l)->text(); }
+    int computed() const { return window->calculationCount(); }
+
+    void focusOn(QWidget *w)
+    {
+        w->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), w);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        LookIndex = 0;
+        AddIndex = 0;
+        CurControl = nullptr;
+        boxes = std::make_unique<ModalWatcher>();
+        window = std::make_unique<TFormKVZ_Calcs>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTRY_COMPARE(QApplication::focusWidget(), window->control("EditDayKWH"));
+    }
+
+    void cleanup()
+    {
+        window.reset();
+        boxes.reset();
+    }
+
+    void firstActivationEntersTheDayField()
+    {
+        QCOMPARE(computed(), 1);
+        QCOMPARE(CurControl.data(), window->control("EditDayKWH"));
+        QCOMPARE(edit("EditDayKWH")->selectedText(), u"1100"_qs);
+        QCOMPARE(boxes->count(), 0);
+    }
+
+    void keys_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("computations");
+        const int none = Qt::NoModifier;
+        for (const char *field : {"EditDayKWH", "EditNightKWH", "EditDays"}) {
+            const QString f = QString::fromLatin1(field);
+            QTest::addRow("Enter in %s", field) << f << int(Qt::Key_Return) << none << 1;
+            QTest::addRow("keypad Enter in %s", field) << f << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+            QTest::addRow("Shift+Enter in %s", field) << f << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 1;
+            QTest::addRow("Ctrl+Enter in %s", field) << f << int(Qt::Key_Return) << int(Qt::ControlModifier) << 1;
+            QTest::addRow("a digit in %s", field) << f << int(Qt::Key_5) << none << 0;
+            QTest::addRow("Escape in %s", field) << f << int(Qt::Key_Escape) << none << 0;
+        }
+        QTest::newRow("Enter in the VAT list") << u"ComboBoxFPA"_qs << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("Enter in the supply list") << u"ComboBoxKVA"_qs << int(Qt::Key_Return) << none << 0;
+        QTest::newRow("Down in the supply list") << u"ComboBoxKVA"_qs << int(Qt::Key_Down) << none << 1;
+        QTest::newRow("Down in the VAT list") << u"ComboBoxFPA"_qs << int(Qt::Key_Down) << none << 1;
+        QTest::newRow("Up at the top of a list") << u"ComboBoxFPA"_qs << int(Qt::Key_Up) << none << 0;
+    }
+
+    void keys()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, computations);
+        QWidget *w = window->control(control.toLatin1().constData());
+        focusOn(w);
+        const int before = computed();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->setCursorPosition(0);
+        QTest::keyClick(w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(computed() - before, computations);
+        QCOMPARE(boxes->count(), 0);
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && computations == 1)
+            QCOMPARE(e->selectedText(), e->text());
+    }
+
+    void enterComputesWhatWasTyped()
+    {
+        QLineEdit *day = edit("EditDayKWH");
+        QTest::keyClicks(day, u"801"_qs);
+        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 89.65"_qs); // typing commits nothing
+        QTest::keyClick(day, Qt::Key_Return);
+        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 62.88"_qs);
+        QCOMPARE(day->selectedText(), u"801"_qs);
+    }
+
+    void tabOutOfEachInput_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("day field") << u"EditDayKWH"_qs << u"EditNightKWH"_qs;
+        QTest::newRow("night field") << u"EditNightKWH"_qs << u"EditDays"_qs;
+        QTest::newRow("days field") << u"EditDays"_qs << u"ComboBoxKVA"_qs;
+        QTest::newRow("supply list") << u"ComboBoxKVA"_qs << u"ComboBoxFPA"_qs;
+        QTest::newRow("VAT list") << u"ComboBoxFPA"_qs << u"ButtonLook"_qs;
+    }
+
+    void tabOutOfEachInput()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QWidget *source = window->control(from.toLatin1().constData());
+        focusOn(source);
+        const int before = computed();
+        QTest::keyClick(source, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), to);
+        QCOMPARE(computed() - before, 1);
+        if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            QCOMPARE(e->selectedText(), e->text()); // entered by Tab: whole text selected
+        // Inputs are remembered for the colour ring; buttons are not.
+        if (to.startsWith(u"Edit"_qs) || to.startsWith(u"Combo"_qs))
+            QCOMPARE(CurControl->objectName(), to);
+        else
+            QCOMPARE(CurControl->objectName(), from);
+    }
+
+    void movesBetweenButtonsComputeNothing()
+    {
+        focusOn(window->control("ButtonLook"));
+        const int before = computed();
+        QTest::keyClick(window->control("ButtonLook"), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"ButtonAbout"_qs);
+        QCOMPARE(computed(), before);
+    }
+
+    void supplyListDroppedDown_data()
+    {
+        QTest::addColumn<int>("pick");
+        QTest::addColumn<int>("computations");
+        QTest::newRow("closed without a change") << -1 << 1;
+        QTest::newRow("same item picked") << 0 << 1;
+        QTest::newRow("another item picked") << 1 << 2;
+    }
+
+    void supplyListDroppedDown()
+    {
+        QFETCH(int, pick);
+        QFETCH(int, computations);
+        QComboBox *kva = combo("ComboBoxKVA");
+        focusOn(kva);
+        const int before = computed();
+        kva->showPopup();
+        QAbstractItemView *view = kva->view();
+        QTRY_VERIFY(view->isVisible());
+        if (pick < 0) {
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else {
+            // Picked in the open list with the keyboard, as the mouse would pick it.
+            view->setCurrentIndex(view->model()->index(pick, 0));
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(computed() - before, computations);
+        if (pick == 1)
+            QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 9.58"_qs);
+        QCOMPARE(QApplication::focusWidget(), kva);
+    }
+
+    void vatListPickedFromTheOpenList()
+    {
+        QComboBox *fpa = combo("ComboBoxFPA");
+        focusOn(fpa);
+        const int before = computed();
+        fpa->showPopup();
+        QAbstractItemView *view = fpa->view();
+        QTRY_VERIFY(view->isVisible());
+        view->setCurrentIndex(view->model()->index(2, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(computed() - before, 1); // closing the VAT list is not bound
+        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 209.01"_qs);
+    }
+
+    void tariffOptions()
+    {
+        auto *single = button("RadioButton2");
+        auto *night = button("RadioButton1");
+        QLineEdit *nightField = edit("EditNightKWH");
+
+        // From the day field: its exit computes, then the option's click.
+        int before = computed();
+        QTest::mouseClick(single, Qt::LeftButton);
+        QVERIFY(single->isChecked());
+        QCOMPARE(computed() - before, 2);
+        QCOMPARE(nightField->text(), u"0"_qs);
+        QVERIFY(!nightField->isEnabled());
+        QVERIFY(window->resultLabel(kvz::Label::AverageNight)->isHidden());
+
+        before = computed();
+        QTest::mouseClick(single, Qt::LeftButton); // already selected: nothing
+        QCOMPARE(computed(), before);
+
+        QTest::mouseClick(night, Qt::LeftButton);
+        QCOMPARE(computed() - before, 1);
+        QVERIFY(nightField->isEnabled());
+        QCOMPARE(nightField->text(), u"0"_qs);
+    }
+
+    void clickInAFieldSelectsItsText()
+    {
+        QLineEdit *night = edit("EditNightKWH");
+        const int before = computed();
+        QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(5, night->height() / 2));
+        QCOMPARE(computed() - before, 1); // the day field's exit
+        QCOMPARE(QApplication::focusWidget(), night);
+        QCOMPARE(night->selectedText(), u"600"_qs);
+        // Also in a field that already has the focus.
+        night->deselect();
+        QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(10, night->height() / 2));
+        QCOMPARE(computed() - before, 1);
+        QCOMPARE(night->selectedText(), u"600"_qs);
+    }
+
+    void closeButtonEndsTheProgram()
+    {
+        bool quitSeen = false;
+        QTimer::singleShot(0, this, [this] { QTest::mouseClick(button("ButtonClose"), Qt::LeftButton); });
+        QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(99); });
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&quitSeen] { quitSeen = true; });
+        const int before = computed();
+        const int code = QApplication::exec();
+        QCOMPARE(code, 0);
+        QVERIFY(quitSeen);
+        QCOMPARE(computed() - before, 1); // the day field's exit, nothing of its own
+        QCOMPARE(boxes->count(), 0);
+    }
+
+    // --- bad fields ---
+
+    void badDayAndDaysShowOnlyTheDayMessage()
+    {
+        edit("EditDays")->setText(u"0"_qs);
+        edit("EditDayKWH")->setText(u"12.5"_qs);
+        const QString before = caption(kvz::Label::SumAll);
+        QTest::keyClick(edit("EditDayKWH"), Qt::Key_Return);
+        QTRY_COMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->seen[0].title, u"Error"_qs);
+        QCOMPARE(boxes->seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(caption(kvz::Label::SumAll), before);
+    }
+
+    void enterOnABadFieldShowsOneBoxPerPress()
+    {
+        QLineEdit *days = edit("EditDays");
+        focusOn(days);
+        days->setText(u"-3"_qs);
+        const auto labelsBefore = [this] {
+            QStringList l;
+            for (int i = 0; i < kvz::kLabelCount; ++i)
+                l << caption(kvz::Label(i));
+            return l;
+        }();
+        for (int press = 1; press <= 2; ++press) {
+            QTest::keyClick(days, Qt::Key_Return);
+            QCOMPARE(boxes->count(), press);
+            QCOMPARE(boxes->seen.last().text, fromView(kvz::kDaysFieldError));
+            QCOMPARE(boxes->seen.last().stackedAtOpen, 1); // never a box on top of a box
+            QTRY_COMPARE(QApplication::focusWidget(), days);
+            QCOMPARE(days->selectedText(), u"-3"_qs);
+        }
+        QStringList labelsAfter;
+        for (int i = 0; i < kvz::kLabelCount; ++i)
+            labelsAfter << caption(kvz::Label(i));
+        QCOMPARE(labelsAfter, labelsBefore);
+
+        // Leaving the field checks again; correcting it updates every label.
+        QTest::keyClick(days, Qt::Key_Tab);
+        QCOMPARE(boxes->count(), 3);
+        focusOn(days);
+        days->setText(u"120"_qs);
+        QTest::keyClick(days, Qt::Key_Return);
+        QCOMPARE(boxes->count(), 3);
+        QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 1.52"_qs);
+        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_qs);
+    }
+
+    void noButtonStaysPressedWhenABoxInterruptsItsClick()
+    {
+        edit("EditDayKWH")->setText(u"abc"_qs);
+        auto *about = button("ButtonAbout");
+        QWindow *handle = window->windowHandle();
+        const QPoint at = about->mapTo(window.get(), about->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTRY_COMPARE(boxes->count(), 1);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QVERIFY(!about->isDown());
+        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QTest::qWait(50);
+        QCOMPARE(boxes->count(), 1); // the interrupted click does not open About
+    }
+
+    // --- the colour ring ---
+
+    void ringSteps_data()
+    {
+        QTest::addColumn<QList<int>>("modifiers"); // one click each; -1 a keyboard click
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("seven clicks come back") << QList<int>(7, int(Qt::NoModifier)) << 0;
+        QTest::newRow("Shift-click goes back") << QList<int>{int(Qt::ShiftModifier)} << 6;
+        QTest::newRow("Ctrl-click stays") << QList<int>{int(Qt::NoModifier), int(Qt::ControlModifier)} << 1;
+        QTest::newRow("Alt-click stays") << QList<int>{int(Qt::AltModifier)} << 0;
+        QTest::newRow("Ctrl+Shift-click stays") << QList<int>{int(Qt::ControlModifier | Qt::ShiftModifier)} << 0;
+        QTest::newRow("keyboard before any press") << QList<int>{-1} << 0;
+        QTest::newRow("keyboard reuses a back step")
+            << QList<int>{int(Qt::ShiftModifier), -1, -1} << 4;
+    }
+
+    void ringSteps()
+    {
+        QFETCH(QList<int>, modifiers);
+        QFETCH(int, scheme);
+        auto *look = button("ButtonLook");
+        for (int m : modifiers) {
+            if (m < 0) {
+                focusOn(look);
+                QTest::keyClick(look, Qt::Key_Space);
+            } else {
+                QTest::mouseClick(look, Qt::LeftButton, Qt::KeyboardModifiers(m));
+            }
+        }
+        QCOMPARE(int(LookIndex), scheme);
+        QCOMPARE(window->palette().color(QPalette::Window),
+                 LookColors[std::size_t(scheme)].window.resolve(QGuiApplication::palette()));
+    }
+
+    void doubleClickStepsOnce()
+    {
+        // As the system delivers it: press, release, the second press flagged as a double
+        // click, release.
+        auto *look = button("ButtonLook");
+        QTest::mouseClick(look, Qt::LeftButton);
+        QTest::mouseDClick(look, Qt::LeftButton);
+        QTest::mouseRelease(look, Qt::LeftButton);
+        QCOMPARE(int(LookIndex), 1);
+    }
+
+    void rightPressSetsAZeroStep()
+    {
+        auto *look = button("ButtonLook");
+        QTest::mouseClick(look, Qt::LeftButton); // scheme 1, step +1
+        QTest::mousePress(look, Qt::RightButton);
+        QTest::mouseRelease(look, Qt::RightButton);
+        QCOMPARE(int(LookIndex), 1);
+        focusOn(look);
+        QTest::keyClick(look, Qt::Key_Space);
+        QCOMPARE(int(LookIndex), 1);
+    }
+
+    void focusGoesBackToTheLastInput()
+    {
+        QLineEdit *days = edit("EditDays");
+        focusOn(days);
+        days->deselect();
+        const int before = computed();
+        QTest::mouseClick(button("ButtonLook"), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), days);
+        QCOMPARE(days->selectedText(), u"125"_qs);
+        QCOMPARE(computed() - before, 1); // leaving the field for the button
+        QCOMPARE(CurControl.data(), days);
+    }
+
+    void focusStaysOnLookWhenTheInputIsDisabled()
+    {
+        focusOn(edit("EditNightKWH"));
+        QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
+        QVERIFY(!edit("EditNightKWH")->isEnabled());
+        QCOMPARE(CurControl.data(), window->control("EditNightKWH"));
+        QTest::mouseClick(button("ButtonLook"), Qt::LeftButton);
+        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(QApplication::focusWidget(), window->control("ButtonLook"));
+    }
+
+    void coloursOfEachKindOfControl_data()
+    {
+        QTest::addColumn<int>("scheme");
+        for (int s = 0; s < kLookSchemeCount; ++s)
+            QTest::addRow("scheme %d", s) << s;
+    }
+
+    void coloursOfEachKindOfControl()
+    {
+        QFETCH(int, scheme);
+        const QPalette desktop = QGuiApplication::palette();
+        const QColor editBase = edit("EditDayKWH")->palette().color(QPalette::Base);
+        const QColor editText = edit("EditDayKWH")->palette().color(QPalette::Text);
+        const QColor buttonColour = button("ButtonClose")->palette().color(QPalette::Button);
+        for (int i = 0; i < scheme; ++i)
+            QTest::mouseClick(button("ButtonLook"), Qt::LeftButton);
+        if (scheme == 0) { // re-applied by a zero step
+            QTest::mouseClick(button("ButtonLook"), Qt::LeftButton, Qt::ControlModifier);
+        }
+        const QColor W = LookColors[std::size_t(scheme)].window.resolve(desktop);
+        const QColor T = LookColors[std::size_t(scheme)].text.resolve(desktop);
+        const auto text = [this](const char *n) { return window->control(n)->palette().color(QPalette::WindowText); };
+        const auto back = [this](const char *n) { return window->control(n)->palette().color(QPalette::Window); };
+
+        QCOMPARE(window->palette().color(QPalette::Window), W);
+        for (const char *plain : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label17",
+                                  "LabelSum1", "LabelMetSum2", "LabelDianSum3", "LabelSkataSum4",
+                                  "GroupBox1", "GroupBox5", "LabelDayPagio", "LabelSkata4",
+                                  "RadioButton1", "RadioButton2"}) {
+            QCOMPARE(back(plain), W);
+            QCOMPARE(text(plain), T);
+        }
+        for (const char *bold : {"LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
+                                 "LabelAverageNight", "LabelAverageAll"}) {
+            QCOMPARE(back(bold), QColor(128, 128, 128));
+            QCOMPARE(text(bold), T);
+        }
+        QCOMPARE(edit("EditDayKWH")->palette().color(QPalette::Base), editBase);
+        QCOMPARE(edit("EditDayKWH")->palette().color(QPalette::Text), editText);
+        QCOMPARE(button("ButtonClose")->palette().color(QPalette::Button), buttonColour);
+        if (scheme == 6) {
+            QCOMPARE(W, QColor(0, 0, 128));
+            QCOMPARE(T, QColor(255, 255, 0));
+        }
+    }
+};
+
+QTEST_MAIN(TestEvents)
+#include "test_events.moc"
