@@ -101,9 +101,19 @@ QString withLineBreaks(const QString &text)
     return out;
 }
 
+QString keepFiguresWhole(const QString &text)
+{
+    // "5,00 €/MWh" wrapped as "5,00" / "€/MWh" or "€/" / "MWh" is hard to read: join the
+    // figure to its unit (no-break space) and the unit's two halves (word joiner).
+    QString out = text;
+    out.replace(u" €"_qs, u"\u00A0€"_qs);
+    out.replace(u"€/"_qs, u"€/\u2060"_qs);
+    return out;
+}
+
 void showInformationBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, u"Information"_qs, withLineBreaks(text),
+    QMessageBox box(QMessageBox::Information, u"Information"_qs, keepFiguresWhole(withLineBreaks(text)),
                     QMessageBox::Ok, parent);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
@@ -118,6 +128,10 @@ QDialog *createPositionWindow(QWidget *owner)
     window->setObjectName(u"PositionWindow"_qs);
     window->setWindowTitle(u"Να ξεκαθαρίσουμε κάτι..."_qs);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A window built in code takes the desktop's window colour, the one of its fields.
+    QPalette windowPalette = window->palette();
+    windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Base));
+    window->setPalette(windowPalette);
     QFont font = owner ? owner->font() : QFont();
     font.setPointSize(8);
     window->setFont(font);
@@ -148,8 +162,6 @@ QDialog *createPositionWindow(QWidget *owner)
     QWidget::setTabOrder(memo, ok);
     memo->setFocus(Qt::OtherFocusReason);
 
-    // The outer size is 640 × 540 with a fixed dialog frame; the client area is what is left
-    // inside the frame, so its size is set once the frame is known, when the window is shown.
-    window->setFixedSize(640 - 2 * 3, 540 - 2 * 3 - 22);
+    window->setFixedSize(kPositionClientSize);
     return window;
 }

@@ -1,0 +1,167 @@
+// The Version and About boxes and the position statement window.
+
+#include "formkvz_calcs.h"
+#include "infowindows.h"
+#include "modalwatcher.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+QStringList shownLines(const QString &text)
+{
+    return withLineBreaks(text).split(u'\n');
+}
+
+} // namespace
+
+class TestInfoWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void versionText()
+    {
+        const QString text = ::versionText();
+        QCOMPARE(text.count(u'\r'), 7);
+        QVERIFY(!text.contains(u'\n'));
+        const QStringList lines = shownLines(text);
+        QCOMPARE(lines.size(), 8);
+        QCOMPARE(lines[0], u"Έκδοση: 1.8"_qs);
+        QCOMPARE(lines[1], u"Ημερομηνία: 9/10/2012"_qs);
+        QVERIFY(lines[2].startsWith(u"Τελευταία διόρθωση:"_qs));
+        QVERIFY(lines[2].contains(u"«Μέση τιμή kWh ημέρας με ΦΠΑ»"_qs));
+        QVERIFY(lines[3].startsWith(u"Προτελευταία διόρθωση:"_qs));
+        for (const QString &figure : {u"5,00 €/MWh"_qs, u"2,20 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs})
+            QVERIFY(lines[3].contains(figure));
+        for (const QString &line : lines)
+            QVERIFY(!line.trimmed().isEmpty());
+    }
+
+    void aboutText()
+    {
+        const QString text = ::aboutText();
+        QVERIFY(text.contains(u"\n\r\n\n "_qs) == false);
+        const QStringList lines = shownLines(text);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.count(QString()), 1);
+        QVERIFY(lines[2].isEmpty());
+        QCOMPARE(lines[3], u" "_qs + QString::fromUtf16(kWebAddress));
+        QCOMPARE(lines[4], u"e-mail: "_qs + QString::fromUtf16(kEmailAddress));
+        QVERIFY(text.contains(u"\r\n\n "_qs)); // A2 CR LF LF space web
+        QVERIFY(lines[0].contains(u"ολοκλήρωμα"_qs));
+        QVERIFY(lines[1].contains(u"παντόφλας"_qs));
+        QVERIFY(!text.endsWith(u'\n') && !text.endsWith(u'\r'));
+    }
+
+    void positionText()
+    {
+        const QString text = positionStatementText();
+        const QStringList lines = shownLines(text);
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.count(QString()), 1);
+        QVERIFY(lines[2].isEmpty());
+        QCOMPARE(lines[3], QString::fromUtf16(kWebAddress));
+        QCOMPARE(lines[4], u"e-mail: "_qs + QString::fromUtf16(kEmailAddress));
+        for (const QString &piece : {u"±2,00 €"_qs, u"75°"_qs, u"4,63 €/MWh"_qs, u"5,99 €/MWh"_qs,
+                                     u"8,74 €/MWh"_qs, u"μά-μπο"_qs,
+                                     u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_qs})
+            QVERIFY2(lines[0].contains(piece), qPrintable(piece));
+        QVERIFY(text.contains(u"\r\n\r\n"_qs));
+    }
+
+    void lineBreaksAsShown()
+    {
+        QCOMPARE(withLineBreaks(u"a\rb\nc\r\nd\r\n\ne"_qs), u"a\nb\nc\nd\n\ne"_qs);
+        QCOMPARE(keepFiguresWhole(u"από 5,00 €/MWh"_qs), u"από 5,00\u00A0€/\u2060MWh"_qs);
+    }
+
+    void versionAndAboutBoxes_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Version") << u"ButtonVersion"_qs << keepFiguresWhole(withLineBreaks(::versionText()));
+        QTest::newRow("About") << u"ButtonAbout"_qs << keepFiguresWhole(withLineBreaks(::aboutText()));
+    }
+
+    void versionAndAboutBoxes()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, expected);
+        ModalWatcher boxes;
+        TFormKVZ_Calcs window;
+        window.show();
+        auto *b = qobject_cast<QAbstractButton *>(window.control(button.toLatin1().constData()));
+        for (int click = 1; click <= 2; ++click) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(boxes.count(), click);
+            QCOMPARE(boxes.seen.last().title, u"Information"_qs);
+            QCOMPARE(boxes.seen.last().icon, QMessageBox::Information);
+            QCOMPARE(boxes.seen.last().text, expected);
+        }
+    }
+
+    void positionWindow()
+    {
+        ModalWatcher windows;
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const int childrenBefore = int(window.children().size());
+        QStringList problems;
+        windows.onOpen = [&](QWidget *w) {
+            auto check = [&](bool ok, const QString &what) {
+                if (!ok)
+                    problems << what;
+            };
+            check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_qs, u"caption"_qs);
+            check(w->size() == kPositionClientSize, u"size"_qs);
+            check(w->parentWidget() == &window, u"owner"_qs);
+            check(!(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)),
+                  u"caption buttons"_qs);
+            auto *memo = w->findChild<QPlainTextEdit *>();
+            auto *ok = w->findChild<QPushButton *>();
+            check(memo && ok, u"children"_qs);
+            if (!memo || !ok)
+                return;
+            check(memo->geometry() == QRect(16, 8, 600, 420), u"memo place"_qs);
+            check(memo->palette().color(QPalette::Base) == QColor(255, 255, 0), u"memo colour"_qs);
+            check(memo->font().pointSize() == 12, u"memo font size"_qs);
+            check(memo->font().family() == window.font().family(), u"memo face"_qs);
+            check(ok->font().pointSize() == 8, u"button font"_qs);
+            check(memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, u"vertical bar"_qs);
+            check(memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff, u"no horizontal bar"_qs);
+            check(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth, u"word wrap"_qs);
+            check(memo->isReadOnly(), u"read-only"_qs);
+            check(ok->geometry() == QRect(280, 456, 80, 25) && ok->text() == u"OK"_qs, u"OK button"_qs);
+            check(w->focusWidget() == memo, u"memo focused first"_qs);
+            QWidget *next = memo->nextInFocusChain();
+            while (next != memo && !(next->focusPolicy() & Qt::TabFocus))
+                next = next->nextInFocusChain();
+            check(next == ok, u"tab order"_qs);
+            const QString text = memo->toPlainText();
+            check(text == withLineBreaks(positionStatementText()), u"statement"_qs);
+            QTest::keyClicks(memo, u"xyz"_qs);
+            QTest::keyClick(memo, Qt::Key_Delete);
+            check(memo->toPlainText() == text, u"typing changed the text"_qs);
+            memo->selectAll();
+            memo->copy();
+            check(QGuiApplication::clipboard()->text() == text, u"copy"_qs);
+        };
+        for (int click = 1; click <= 2; ++click) {
+            QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
+            QCOMPARE(windows.count(), click);
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u", "_qs)));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCOMPARE(int(window.children().size()), childrenBefore);
+            QVERIFY(window.findChildren<QDialog *>().isEmpty());
+            QVERIFY(window.findChildren<QPlainTextEdit *>().isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestInfoWindows)
+#include "test_infowindows.moc"
