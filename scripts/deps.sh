@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
           imagemagick)
 if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libbenchmark-dev clang locales python3)
+    packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
+               binutils-mingw-w64-x86-64)
 fi
 
 missing=()
