@@ -30,6 +30,29 @@ void computeOnly(benchmark::State &state)
 }
 BENCHMARK(computeOnly);
 
+#if defined(KVZ_HAVE_MPFR)
+// The software extended type's cost per bill (it must stay well under 1 ms).
+void wholeBillSoftExtended(benchmark::State &state)
+{
+    const kvz::BillInputs in{1, 1.13, 1100, 600, 125, 0};
+    for (auto _ : state) {
+        auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
+        benchmark::DoNotOptimize(c);
+    }
+}
+BENCHMARK(wholeBillSoftExtended);
+
+void computeOnlySoftExtended(benchmark::State &state)
+{
+    const kvz::BillInputs in{1, 1.13, 1100, 600, 125, 0};
+    for (auto _ : state) {
+        auto a = kvz::computeBillWith<kvz::SoftExtended>(in);
+        benchmark::DoNotOptimize(a);
+    }
+}
+BENCHMARK(computeOnlySoftExtended);
+#endif
+
 void formatOnly(benchmark::State &state)
 {
     const auto a = kvz::computeBill(kvz::BillInputs{1, 1.13, 1100, 600, 125, 0});

@@ -2,8 +2,11 @@
 
 namespace kvz {
 
-#if !defined(KVZ_SOFT_EXTENDED)
+#if defined(KVZ_NATIVE_EXTENDED)
 template BillAmounts<long double> computeBillWith<long double>(const BillInputs &);
+#endif
+#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+template BillAmounts<SoftExtended> computeBillWith<SoftExtended>(const BillInputs &);
 #endif
 
 } // namespace kvz

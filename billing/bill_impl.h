@@ -11,6 +11,8 @@
 
 #include <cfenv>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace kvz {
 
@@ -23,6 +25,37 @@ inline long double extendedValue<long double>(const ExtendedConstant &c)
     return c.native;
 }
 
+#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+// The software type rounds each tariff figure from its decimal text, once per figure.
+template <>
+inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
+{
+    thread_local std::vector<std::pair<const ExtendedConstant *, SoftExtended>> cache;
+    for (const auto &[key, value] : cache) {
+        if (key == &c)
+            return value;
+    }
+    cache.emplace_back(&c, SoftExtended::fromDecimal(c.decimal));
+    return cache.back().second;
+}
+#endif
+
+// Arithmetic faults (invalid operation, division by zero, overflow) of one bill: the x87
+// unit's status flags for the native type, MPFR's flags for the software one.
+template <class X>
+struct ArithmeticFaults {
+    static void clear() { std::feclearexcept(FE_ALL_EXCEPT); }
+    static bool raised() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
+};
+
+#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+template <>
+struct ArithmeticFaults<SoftExtended> {
+    static void clear() { SoftExtended::clearFaults(); }
+    static bool raised() { return SoftExtended::faultRaised(); }
+};
+#endif
+
 template <class X>
 double store(const X &v)
 {
@@ -34,7 +67,7 @@ BillAmounts<X> computeBillWith(const BillInputs &in)
 {
     namespace t = tariff;
     ExtendedPrecisionScope precision;
-    std::feclearexcept(FE_ALL_EXCEPT);
+    ArithmeticFaults<X>::clear();
 
     const auto c = [](const ExtendedConstant &k) { return extendedValue<X>(k); };
     const X D = X(in.dayKwh);
@@ -113,7 +146,7 @@ BillAmounts<X> computeBillWith(const BillInputs &in)
         a.averageNight = (X(a.nightVat) + X(a.nightShare)) / N;
     }
 
-    if (std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) || !std::isfinite(a.total))
+    if (ArithmeticFaults<X>::raised() || !std::isfinite(a.total))
         throw FloatingPointFault("Floating point fault in the bill computation");
     return a;
 }

@@ -115,7 +115,12 @@ BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
     return out;
 }
 
-template BillCaptions captionsFor<Extended>(const BillAmounts<Extended> &, std::string_view);
+#if defined(KVZ_NATIVE_EXTENDED)
+template BillCaptions captionsFor<long double>(const BillAmounts<long double> &, std::string_view);
+#endif
+#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+template BillCaptions captionsFor<SoftExtended>(const BillAmounts<SoftExtended> &, std::string_view);
+#endif
 
 BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator)
 {

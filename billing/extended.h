@@ -8,8 +8,17 @@
 // rounded to nearest with ties to even, and doubles stored between the steps. On x86 with
 // GCC or Clang that is exactly `long double`. Elsewhere `KVZ_SOFT_EXTENDED` selects a
 // software type with the same format (softextended.h).
-#if defined(KVZ_SOFT_EXTENDED)
+// Where long double is the 80-bit format, the native type is available in any build (the
+// differential test runs both side by side).
+#if LDBL_MANT_DIG == 64 && !defined(KVZ_NO_NATIVE_EXTENDED)
+#define KVZ_NATIVE_EXTENDED 1
+#endif
+
+#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
 #include "softextended.h"
+#endif
+
+#if defined(KVZ_SOFT_EXTENDED)
 namespace kvz {
 using Extended = SoftExtended;
 }

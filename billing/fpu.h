@@ -5,8 +5,11 @@
 // so the bill sets them itself for as long as it runs: 64-bit significand, round to nearest.
 namespace kvz {
 
-#if !defined(KVZ_SOFT_EXTENDED) && (defined(__GNUC__) || defined(__clang__)) &&                  \
-    (defined(__x86_64__) || defined(__i386__))
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#define KVZ_X87 1
+#endif
+
+#if defined(KVZ_X87)
 class ExtendedPrecisionScope {
 public:
     ExtendedPrecisionScope()
@@ -47,8 +50,7 @@ namespace kvz {
 // Sets 64-bit precision and round-to-nearest on the x87 unit for the whole process.
 inline void setExtendedPrecision()
 {
-#if !defined(KVZ_SOFT_EXTENDED) && (defined(__GNUC__) || defined(__clang__)) &&                  \
-    (defined(__x86_64__) || defined(__i386__))
+#if defined(KVZ_X87)
     unsigned short cw;
     __asm__ volatile("fnstcw %0" : "=m"(cw));
     cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u);

@@ -3,11 +3,11 @@
 # Usage: scripts/deps.sh [run|test]   (test adds what the test suite needs)
 set -euo pipefail
 
-packages=(cmake g++ make pkgconf qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
+packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
           imagemagick)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
-               binutils-mingw-w64-x86-64)
+               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus)
 fi
 
 missing=()

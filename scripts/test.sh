@@ -16,6 +16,12 @@ cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
+# The software extended arithmetic, as other processors use it: the whole suite again.
+cmake -S . -B build/soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_SOFT_EXTENDED=ON \
+      -DKVZ_BUILD_BENCH=OFF
+cmake --build build/soft -j "$jobs"
+(cd build/soft && ctest --output-on-failure -j "$jobs")
+
 # The fuzz targets, briefly, when clang is there (a longer run: see README).
 if command -v clang++ >/dev/null; then
     CXX=clang++ cmake -S . -B build/fuzz -DKVZ_BUILD_FUZZ=ON -DKVZ_BUILD_TESTS=OFF \

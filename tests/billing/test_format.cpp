@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 
 namespace {
@@ -25,10 +26,12 @@ TEST(FormatFixed, RoundingBoundaries)
         {"exact half, negative", -0.125L, 2, "-0.13"},
         {"exact half at three decimals", 0.0625L, 3, "0.063"},
         {"double just below a half cent stays below", std::nextafter(0.125, 0.0), 2, "0.12"},
+#if LDBL_MANT_DIG == 64
         {"extended just below a half cent reaches it at 18 digits",
          std::nextafterl(0.125L, 0.0L), 2, "0.13"},
         {"18-digit tie goes to even (down)", 1000000000000000005.0L, 0, "1000000000000000000"},
         {"18-digit tie goes to even (up)", 1000000000000000015.0L, 0, "1000000000000000020"},
+#endif
         {"carry through nines", 9.995L, 2, "10.00"},
         {"carry at 18 digits", 0.99999999999999999999L, 2, "1.00"},
         {"zero", 0.0L, 2, "0.00"},

@@ -153,11 +153,11 @@ TEST(WorkedBills, LargestInputsGiveFiniteNonNegativeAmounts)
             EXPECT_TRUE(std::isfinite(v));
             EXPECT_GE(v, 0.0);
         }
-        EXPECT_GE(a.totalWithVat, a.total);
+        EXPECT_GE(static_cast<double>(a.totalWithVat), a.total);
         for (const auto &avg : {a.averageDay, a.averageNight, a.averageAll}) {
             if (avg) {
                 EXPECT_TRUE(std::isfinite(static_cast<double>(*avg)));
-                EXPECT_GE(*avg, 0);
+                EXPECT_GE(static_cast<double>(*avg), 0.0);
             }
         }
         for (const auto &caption : kvz::captionsFor(in, ",").captions)
