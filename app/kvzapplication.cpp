@@ -15,8 +15,10 @@ namespace {
 KvzApplication::KvzApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The application's name is its taskbar and task-switcher entry (on X11 the window class,
+    // matched by the desktop entry). No display name is set: Qt would append it to every
+    // title bar, which shows the window's own caption alone.
     setApplicationName(QString::fromLatin1(kTitle));
-    setApplicationDisplayName(QString::fromLatin1(kTitle));
     setApplicationVersion(QStringLiteral("1.8"));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
     setWindowIcon(QIcon(QPixmap(kvz_calcs_xpm)));

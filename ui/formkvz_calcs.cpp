@@ -44,6 +44,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
 {
     ui_->setupUi(this);
     setFixedSize(width(), height());
+    setWindowIconText(QStringLiteral("KVZ_Calculator"));
 
     // The component list: the form's controls in creation order, a group box's controls
     // right after the group box.
