@@ -42,7 +42,7 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
 void KvzApplication::showFailure(const QString &message)
 {
     QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kTitle), message, QMessageBox::Ok,
-                    activeWindow());
+        activeWindow());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();

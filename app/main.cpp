@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     // Arguments are not read by the program; Qt is given only the program name, so no
     // option on the command line changes anything.
     int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
+    char *qtArgv[] = { argv[0], nullptr };
     (void)argc;
     KvzApplication app(qtArgc, qtArgv);
 

@@ -34,7 +34,7 @@ BENCHMARK(computeOnly);
 // The software extended type's cost per bill (it must stay well under 1 ms).
 void wholeBillSoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in{1, 1.13, 1100, 600, 125, 0};
+    const kvz::BillInputs in { 1, 1.13, 1100, 600, 125, 0 };
     for (auto _ : state) {
         auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
         benchmark::DoNotOptimize(c);
@@ -44,7 +44,7 @@ BENCHMARK(wholeBillSoftExtended);
 
 void computeOnlySoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in{1, 1.13, 1100, 600, 125, 0};
+    const kvz::BillInputs in { 1, 1.13, 1100, 600, 125, 0 };
     for (auto _ : state) {
         auto a = kvz::computeBillWith<kvz::SoftExtended>(in);
         benchmark::DoNotOptimize(a);
@@ -55,7 +55,7 @@ BENCHMARK(computeOnlySoftExtended);
 
 void formatOnly(benchmark::State &state)
 {
-    const auto a = kvz::computeBill(kvz::BillInputs{1, 1.13, 1100, 600, 125, 0});
+    const auto a = kvz::computeBill(kvz::BillInputs { 1, 1.13, 1100, 600, 125, 0 });
     for (auto _ : state) {
         auto c = kvz::captionsFor(a, ",");
         benchmark::DoNotOptimize(c);

@@ -38,7 +38,7 @@ void enterToRepaintedLabels(benchmark::State &state)
     PaintCounter counter;
     QLabel *last = window.resultLabel(kvz::Label::AverageAll);
     last->installEventFilter(&counter);
-    const QStringList inputs = {QStringLiteral("1100"), QStringLiteral("1601")};
+    const QStringList inputs = { QStringLiteral("1100"), QStringLiteral("1601") };
     int i = 0;
     QApplication::processEvents();
     for (auto _ : state) {
@@ -48,10 +48,13 @@ void enterToRepaintedLabels(benchmark::State &state)
         QTest::keyClick(day, Qt::Key_Return);
         QApplication::processEvents(); // delivers the repaint of every changed label
     }
-    state.counters["paints_per_bill"] =
-        benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
+    state.counters["paints_per_bill"]
+        = benchmark::Counter(counter.paints, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(enterToRepaintedLabels)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(enterToRepaintedLabels)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

@@ -16,19 +16,16 @@
 
 namespace kvz {
 
-template <class X>
-X extendedValue(const ExtendedConstant &c);
+template <class X> X extendedValue(const ExtendedConstant &c);
 
-template <>
-inline long double extendedValue<long double>(const ExtendedConstant &c)
+template <> inline long double extendedValue<long double>(const ExtendedConstant &c)
 {
     return c.native;
 }
 
 #if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
 // The software type rounds each tariff figure from its decimal text, once per figure.
-template <>
-inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
+template <> inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
 {
     thread_local std::vector<std::pair<const ExtendedConstant *, SoftExtended>> cache;
     for (const auto &[key, value] : cache) {
@@ -42,28 +39,24 @@ inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
 
 // Arithmetic faults (invalid operation, division by zero, overflow) of one bill: the x87
 // unit's status flags for the native type, MPFR's flags for the software one.
-template <class X>
-struct ArithmeticFaults {
+template <class X> struct ArithmeticFaults {
     static void clear() { std::feclearexcept(FE_ALL_EXCEPT); }
     static bool raised() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
 };
 
 #if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
-template <>
-struct ArithmeticFaults<SoftExtended> {
+template <> struct ArithmeticFaults<SoftExtended> {
     static void clear() { SoftExtended::clearFaults(); }
     static bool raised() { return SoftExtended::faultRaised(); }
 };
 #endif
 
-template <class X>
-double store(const X &v)
+template <class X> double store(const X &v)
 {
     return static_cast<double>(v);
 }
 
-template <class X>
-BillAmounts<X> computeBillWith(const BillInputs &in)
+template <class X> BillAmounts<X> computeBillWith(const BillInputs &in)
 {
     namespace t = tariff;
     ExtendedPrecisionScope precision;
@@ -75,9 +68,9 @@ BillAmounts<X> computeBillWith(const BillInputs &in)
     const X T = X(in.days);
     // Integer sums and products are formed in 64 bits: with every field up to 2147483647 the
     // 32-bit forms would wrap and turn charges negative.
-    const X DN = X(std::int64_t{in.dayKwh} + std::int64_t{in.nightKwh});
-    const X fourNT = X(t::kNightFixed * in.nightSwitch * std::int64_t{in.days});
-    const X fourT = X(t::kNightFixed * std::int64_t{in.days});
+    const X DN = X(std::int64_t { in.dayKwh } + std::int64_t { in.nightKwh });
+    const X fourNT = X(t::kNightFixed * in.nightSwitch * std::int64_t { in.days });
+    const X fourT = X(t::kNightFixed * std::int64_t { in.days });
     const X P = X(t::contractedPower(in.supplyIndex));
     const X days120 = X(t::kFixedPeriodDays);
     const X days365 = X(t::kPowerPeriodDays);

@@ -8,30 +8,30 @@ namespace kvz {
 
 namespace {
 
-constexpr std::array<LabelInfo, kLabelCount> kLabels = {{
-    {"LabelDayEnergia", "Ενέργεια ημέρας: ", 2},
-    {"LabelDayPagio", "Πάγιο ημέρας: ", 2},
-    {"LabelNightEnergia", "Ενέργεια νύχτας: ", 2},
-    {"LabelNightPagio", "Πάγιο νύχτας: ", 2},
-    {"LabelSum1", "Σύνολο για Χρέωση ενέργειας: ", 2},
-    {"LabelMetPow", "Χρέωση ισχύος: ", 2},
-    {"LabelMetEnerg", "Χρέωση ενέργειας: ", 2},
-    {"LabelMetLoipa", "Λοιπές επιβαρύνσεις: ", 2},
-    {"LabelMetSum2", "Σύνολο για Δίκτυο μεταφοράς: ", 2},
-    {"LabelDianPow", "Χρέωση ισχύος: ", 2},
-    {"LabelDianEnerg", "Χρέωση ενέργειας: ", 2},
-    {"LabelDianSum3", "Σύνολο για Δίκτυο διανομής: ", 2},
-    {"LabelSkata1", "Υπηρεσίες κοινής ωφέλειας: ", 2},
-    {"LabelSkata2", "Ειδικό τέλος ΕΤΜΕΑΡ (πρώην ΑΠΕ): ", 2},
-    {"LabelSkata3", "ΕΦΚ Ν.3336/05: ", 2},
-    {"LabelSkata4", "ΔΕΤΕ 5%ο Ν.2093/92: ", 2},
-    {"LabelSkataSum4", "Σύνολο 4ου κονδυλιού ΥΠΚΠ: ", 2},
-    {"LabelSumAllNoFPA", "Σύνολο όλων εκτός ΦΠΑ: ", 2},
-    {"LabelSumAll", "Σύνολο όλων με ΦΠΑ: ", 2},
-    {"LabelAverageDay", "Μέση τιμή kWh ημέρας με ΦΠΑ: ", 3},
-    {"LabelAverageNight", "Μέση τιμή kWh νύχτας με ΦΠΑ: ", 3},
-    {"LabelAverageAll", "Μέση τιμή kWh όλων με ΦΠΑ: ", 3},
-}};
+constexpr std::array<LabelInfo, kLabelCount> kLabels = { {
+    { "LabelDayEnergia", "Ενέργεια ημέρας: ", 2 },
+    { "LabelDayPagio", "Πάγιο ημέρας: ", 2 },
+    { "LabelNightEnergia", "Ενέργεια νύχτας: ", 2 },
+    { "LabelNightPagio", "Πάγιο νύχτας: ", 2 },
+    { "LabelSum1", "Σύνολο για Χρέωση ενέργειας: ", 2 },
+    { "LabelMetPow", "Χρέωση ισχύος: ", 2 },
+    { "LabelMetEnerg", "Χρέωση ενέργειας: ", 2 },
+    { "LabelMetLoipa", "Λοιπές επιβαρύνσεις: ", 2 },
+    { "LabelMetSum2", "Σύνολο για Δίκτυο μεταφοράς: ", 2 },
+    { "LabelDianPow", "Χρέωση ισχύος: ", 2 },
+    { "LabelDianEnerg", "Χρέωση ενέργειας: ", 2 },
+    { "LabelDianSum3", "Σύνολο για Δίκτυο διανομής: ", 2 },
+    { "LabelSkata1", "Υπηρεσίες κοινής ωφέλειας: ", 2 },
+    { "LabelSkata2", "Ειδικό τέλος ΕΤΜΕΑΡ (πρώην ΑΠΕ): ", 2 },
+    { "LabelSkata3", "ΕΦΚ Ν.3336/05: ", 2 },
+    { "LabelSkata4", "ΔΕΤΕ 5%ο Ν.2093/92: ", 2 },
+    { "LabelSkataSum4", "Σύνολο 4ου κονδυλιού ΥΠΚΠ: ", 2 },
+    { "LabelSumAllNoFPA", "Σύνολο όλων εκτός ΦΠΑ: ", 2 },
+    { "LabelSumAll", "Σύνολο όλων με ΦΠΑ: ", 2 },
+    { "LabelAverageDay", "Μέση τιμή kWh ημέρας με ΦΠΑ: ", 3 },
+    { "LabelAverageNight", "Μέση τιμή kWh νύχτας με ΦΠΑ: ", 3 },
+    { "LabelAverageAll", "Μέση τιμή kWh όλων με ΦΠΑ: ", 3 },
+} };
 
 constexpr std::size_t index(Label label)
 {
@@ -47,8 +47,7 @@ const LabelInfo &labelInfo(Label label)
 
 bool isAverage(Label label)
 {
-    return label == Label::AverageDay || label == Label::AverageNight ||
-           label == Label::AverageAll;
+    return label == Label::AverageDay || label == Label::AverageNight || label == Label::AverageAll;
 }
 
 std::variant<BillInputs, InputError> validate(const RawInputs &raw)
@@ -59,32 +58,32 @@ std::variant<BillInputs, InputError> validate(const RawInputs &raw)
 
     const auto day = parseInteger(raw.dayText);
     if (!day || *day < 0)
-        return InputError{Field::DayKwh, kDayFieldError};
+        return InputError { Field::DayKwh, kDayFieldError };
     in.dayKwh = *day;
 
     // With the night tariff off the night field holds "0" by the time it is read.
-    const auto night = raw.nightTariff ? parseInteger(raw.nightText) : std::optional<std::int32_t>(0);
+    const auto night
+        = raw.nightTariff ? parseInteger(raw.nightText) : std::optional<std::int32_t>(0);
     if (!night || *night < 0)
-        return InputError{Field::NightKwh, kNightFieldError};
+        return InputError { Field::NightKwh, kNightFieldError };
     in.nightKwh = *night;
 
     const auto days = parseInteger(raw.daysText);
     if (!days || *days <= 0)
-        return InputError{Field::Days, kDaysFieldError};
+        return InputError { Field::Days, kDaysFieldError };
     in.days = *days;
 
     in.supplyIndex = raw.supplyIndex;
     return in;
 }
 
-template <class X>
-BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
+template <class X> BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
 {
     BillCaptions out;
     const auto put = [&](Label label, const auto &value) {
         const LabelInfo &info = labelInfo(label);
-        out.captions[index(label)] =
-            std::string(info.prefix) + formatFixed(value, info.decimals, separator);
+        out.captions[index(label)]
+            = std::string(info.prefix) + formatFixed(value, info.decimals, separator);
         out.visible[index(label)] = true;
     };
     put(Label::DayEnergia, a.dayEnergy);
@@ -119,7 +118,8 @@ BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
 template BillCaptions captionsFor<long double>(const BillAmounts<long double> &, std::string_view);
 #endif
 #if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
-template BillCaptions captionsFor<SoftExtended>(const BillAmounts<SoftExtended> &, std::string_view);
+template BillCaptions captionsFor<SoftExtended>(
+    const BillAmounts<SoftExtended> &, std::string_view);
 #endif
 
 BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator)

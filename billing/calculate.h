@@ -11,24 +11,40 @@ namespace kvz {
 
 // The 22 result labels of the window, in the order the bill writes them.
 enum class Label {
-    DayEnergia, DayPagio, NightEnergia, NightPagio, Sum1,
-    MetPow, MetEnerg, MetLoipa, MetSum2,
-    DianPow, DianEnerg, DianSum3,
-    Skata1, Skata2, Skata3, Skata4, SkataSum4,
-    SumAllNoFPA, SumAll,
-    AverageDay, AverageNight, AverageAll,
+    DayEnergia,
+    DayPagio,
+    NightEnergia,
+    NightPagio,
+    Sum1,
+    MetPow,
+    MetEnerg,
+    MetLoipa,
+    MetSum2,
+    DianPow,
+    DianEnerg,
+    DianSum3,
+    Skata1,
+    Skata2,
+    Skata3,
+    Skata4,
+    SkataSum4,
+    SumAllNoFPA,
+    SumAll,
+    AverageDay,
+    AverageNight,
+    AverageAll,
 };
 inline constexpr int kLabelCount = 22;
 
 struct LabelInfo {
-    std::string_view name;   // the control's name in the window
+    std::string_view name; // the control's name in the window
     std::string_view prefix; // the caption before the amount
     int decimals;
 };
 
 const LabelInfo &labelInfo(Label label);
-inline constexpr std::array<Label, 3> kAverageLabels = {Label::AverageDay, Label::AverageNight,
-                                                        Label::AverageAll};
+inline constexpr std::array<Label, 3> kAverageLabels
+    = { Label::AverageDay, Label::AverageNight, Label::AverageAll };
 bool isAverage(Label label);
 
 enum class Field { DayKwh, NightKwh, Days };
@@ -51,7 +67,7 @@ public:
 // The captions of one bill, and which labels are shown. A hidden average has no caption.
 struct BillCaptions {
     std::array<std::string, kLabelCount> captions;
-    std::array<bool, kLabelCount> visible{};
+    std::array<bool, kLabelCount> visible {};
 };
 
 struct InputError {

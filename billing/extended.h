@@ -24,7 +24,7 @@ using Extended = SoftExtended;
 }
 #else
 static_assert(LDBL_MANT_DIG == 64,
-              "long double lacks a 64-bit significand here: configure with KVZ_SOFT_EXTENDED=ON");
+    "long double lacks a 64-bit significand here: configure with KVZ_SOFT_EXTENDED=ON");
 namespace kvz {
 using Extended = long double;
 }

@@ -24,7 +24,7 @@ public:
     {
         std::uint64_t carry = 0;
         for (auto &limb : limbs_) {
-            const std::uint64_t p = std::uint64_t{limb} * factor + carry;
+            const std::uint64_t p = std::uint64_t { limb } * factor + carry;
             limb = static_cast<std::uint32_t>(p % kBase);
             carry = p / kBase;
         }
@@ -83,7 +83,7 @@ bool incrementDigits(std::string &digits)
 SignificantDigits toSignificantDigits(const Decomposed &value, int count)
 {
     if (value.mantissa == 0)
-        return {"0", 1};
+        return { "0", 1 };
 
     // Exact expansion: m × 2^e is (m × 2^e) for e >= 0, else (m × 5^-e) / 10^-e.
     Decimal exact(value.mantissa);
@@ -97,8 +97,8 @@ SignificantDigits toSignificantDigits(const Decomposed &value, int count)
 
     if (static_cast<int>(digits.size()) > count) {
         const char next = digits[static_cast<std::size_t>(count)];
-        const bool restNonZero = digits.find_first_not_of('0', static_cast<std::size_t>(count) + 1) !=
-                                 std::string::npos;
+        const bool restNonZero = digits.find_first_not_of('0', static_cast<std::size_t>(count) + 1)
+            != std::string::npos;
         const bool lastOdd = (digits[static_cast<std::size_t>(count) - 1] - '0') % 2 == 1;
         digits.resize(static_cast<std::size_t>(count));
         if (next > '5' || (next == '5' && (restNonZero || lastOdd))) {
@@ -106,7 +106,7 @@ SignificantDigits toSignificantDigits(const Decomposed &value, int count)
                 ++point;
         }
     }
-    return {digits, point};
+    return { digits, point };
 }
 
 std::string formatFixed(const Decomposed &value, int decimals, std::string_view separator)
@@ -122,7 +122,8 @@ std::string formatFixed(const Decomposed &value, int decimals, std::string_view 
     std::string shown(take > 0 ? sig.digits.substr(0, static_cast<std::size_t>(take)) : "0");
     if (kept > take)
         shown.append(static_cast<std::size_t>(kept - take), '0');
-    const bool roundUp = kept >= 0 && kept < available && sig.digits[static_cast<std::size_t>(kept)] >= '5';
+    const bool roundUp
+        = kept >= 0 && kept < available && sig.digits[static_cast<std::size_t>(kept)] >= '5';
     if (roundUp) {
         if (incrementDigits(shown))
             shown.push_back('0');

@@ -64,7 +64,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text)
         if (c < '0' || c > '9')
             return std::nullopt;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > std::int64_t{2147483648})
+        if (magnitude > std::int64_t { 2147483648 })
             return std::nullopt;
     }
     const std::int64_t value = negative ? -magnitude : magnitude;

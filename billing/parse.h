@@ -15,11 +15,11 @@ namespace kvz {
 std::optional<std::int32_t> parseInteger(std::string_view text);
 
 // The three error messages, in the order the fields are checked.
-inline constexpr std::string_view kDayFieldError =
-    "Λάθος αριθμός στο πεδίο kWh ημέρας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός.";
-inline constexpr std::string_view kNightFieldError =
-    "Λάθος αριθμός στο πεδίο kWh νύχτας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός.";
-inline constexpr std::string_view kDaysFieldError =
-    "Λάθος αριθμός στο πεδίο ημερών. Ο αριθμός πρέπει να είναι ακέραιος και όχι μηδενικός.";
+inline constexpr std::string_view kDayFieldError
+    = "Λάθος αριθμός στο πεδίο kWh ημέρας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός.";
+inline constexpr std::string_view kNightFieldError
+    = "Λάθος αριθμός στο πεδίο kWh νύχτας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός.";
+inline constexpr std::string_view kDaysFieldError
+    = "Λάθος αριθμός στο πεδίο ημερών. Ο αριθμός πρέπει να είναι ακέραιος και όχι μηδενικός.";
 
 } // namespace kvz

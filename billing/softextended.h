@@ -26,7 +26,7 @@ public:
     SoftExtended();
     explicit SoftExtended(std::int64_t v);
     explicit SoftExtended(int v)
-        : SoftExtended(std::int64_t{v})
+        : SoftExtended(std::int64_t { v })
     {
     }
     explicit SoftExtended(double v);

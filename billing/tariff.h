@@ -21,7 +21,11 @@ struct ExtendedConstant {
     std::string_view decimal;
 };
 
-#define KVZ_EXTENDED(literal) ::kvz::ExtendedConstant{literal##L, #literal}
+#define KVZ_EXTENDED(literal)                                                                      \
+    ::kvz::ExtendedConstant                                                                        \
+    {                                                                                              \
+        literal##L, #literal                                                                       \
+    }
 
 namespace tariff {
 
@@ -91,15 +95,15 @@ inline constexpr int kSupplyItemCount = 5;
 // VAT factor by the item of the VAT list; no selection counts as the first item, 13%.
 constexpr double vatFactor(int index)
 {
-    constexpr double factors[kVatItemCount] = {1.13, 1.11, 1.08, 1.09, 1.10,
-                                               1.12, 1.14, 1.15, 1.16};
+    constexpr double factors[kVatItemCount]
+        = { 1.13, 1.11, 1.08, 1.09, 1.10, 1.12, 1.14, 1.15, 1.16 };
     return index >= 0 && index < kVatItemCount ? factors[index] : factors[0];
 }
 
 // Contracted power in kVA by the item of the supply list; no selection counts as 3X80.
 constexpr std::int32_t contractedPower(int index)
 {
-    constexpr std::int32_t kva[kSupplyItemCount] = {8, 25, 15, 44, 56};
+    constexpr std::int32_t kva[kSupplyItemCount] = { 8, 25, 15, 44, 56 };
     return index >= 0 && index < kSupplyItemCount ? kva[index] : 56;
 }
 
@@ -137,10 +141,10 @@ constexpr double fixedCharge(std::int32_t kva, std::int32_t dayKwh)
     return dayKwh <= kFixedThreePhaseLowTop ? kFixedThreePhaseLow : kFixedThreePhaseHigh;
 }
 
-inline constexpr std::string_view kSupplyItems[kSupplyItemCount] = {"1X35", "3X35", "1X63",
-                                                                    "3X63", "3X80"};
-inline constexpr std::string_view kVatItems[kVatItemCount] = {"13%", "11%", "8%",  "9%", "10%",
-                                                              "12%", "14%", "15%", "16%"};
+inline constexpr std::string_view kSupplyItems[kSupplyItemCount]
+    = { "1X35", "3X35", "1X63", "3X63", "3X80" };
+inline constexpr std::string_view kVatItems[kVatItemCount]
+    = { "13%", "11%", "8%", "9%", "10%", "12%", "14%", "15%", "16%" };
 
 } // namespace tariff
 } // namespace kvz

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, runs every test, then builds and
-# runs the whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, builds with warnings as errors and runs every test; runs the fuzz
+# targets briefly; then runs the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and once more with the software extended arithmetic.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -9,6 +10,17 @@ jobs=$(nproc)
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON
 cmake --build build/ci -j "$jobs"
 (cd build/ci && ctest --output-on-failure -j "$jobs")
+
+# The fuzz targets, briefly, when clang is there (a longer run: see README).
+if command -v clang++ >/dev/null; then
+    CXX=clang++ cmake -S . -B build/fuzz -DKVZ_BUILD_FUZZ=ON -DKVZ_BUILD_TESTS=OFF \
+        -DKVZ_BUILD_BENCH=OFF -DKVZ_BUILD_GUI=OFF -DKVZ_WERROR=ON
+    cmake --build build/fuzz -j "$jobs" --target fuzz_parse fuzz_calculate
+    for target in fuzz_parse fuzz_calculate; do
+        echo "fuzzing $target for 20 s"
+        build/fuzz/fuzz/$target -max_total_time=20 -print_final_stats=1 2>&1 | tail -n 3
+    done
+fi
 
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKVZ_WERROR=ON -DKVZ_SANITIZE=ON \
       -DKVZ_BUILD_BENCH=OFF
@@ -21,14 +33,3 @@ cmake -S . -B build/soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ
       -DKVZ_BUILD_BENCH=OFF
 cmake --build build/soft -j "$jobs"
 (cd build/soft && ctest --output-on-failure -j "$jobs")
-
-# The fuzz targets, briefly, when clang is there (a longer run: see README).
-if command -v clang++ >/dev/null; then
-    CXX=clang++ cmake -S . -B build/fuzz -DKVZ_BUILD_FUZZ=ON -DKVZ_BUILD_TESTS=OFF \
-        -DKVZ_BUILD_BENCH=OFF -DKVZ_BUILD_GUI=OFF -DKVZ_WERROR=ON
-    cmake --build build/fuzz -j "$jobs" --target fuzz_parse fuzz_calculate
-    for target in fuzz_parse fuzz_calculate; do
-        echo "fuzzing $target for 20 s"
-        build/fuzz/fuzz/$target -max_total_time=20 -print_final_stats=1 2>&1 | tail -n 3
-    done
-fi

@@ -15,25 +15,25 @@
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: kvz-bill [--day TEXT] [--night TEXT] [--days TEXT] [--supply ITEM] [--vat ITEM]\n"
-    "                [--no-night] [--json]\n"
-    "\n"
-    "Computes a KVZ household electricity bill (tariffs G1 and G1N) and prints the lines the\n"
-    "KVZ_Calcs window shows.\n"
-    "\n"
-    "  --day TEXT     day kWh (default 1100)\n"
-    "  --night TEXT   night kWh (default 600); ignored with --no-night\n"
-    "  --days TEXT    days billed (default 125)\n"
-    "  --supply ITEM  1X35, 3X35, 1X63, 3X63 or 3X80 (default 1X35)\n"
-    "  --vat ITEM     13%, 11%, 8%, 9%, 10%, 12%, 14%, 15% or 16% (default 13%)\n"
-    "  --no-night     single-rate tariff G1 (default: night tariff G1N)\n"
-    "  --json         print one JSON object keyed by label name\n"
-    "  --help         print this text\n"
-    "\n"
-    "Number fields take what the window's fields take: decimal or $/0x hexadecimal integers.\n"
-    "Amounts use the locale's decimal separator (LC_ALL / LC_NUMERIC).\n"
-    "Exit status: 0 bill printed, 1 a bad number field, 2 a bad option.\n";
+constexpr std::string_view kUsage
+    = "Usage: kvz-bill [--day TEXT] [--night TEXT] [--days TEXT] [--supply ITEM] [--vat ITEM]\n"
+      "                [--no-night] [--json]\n"
+      "\n"
+      "Computes a KVZ household electricity bill (tariffs G1 and G1N) and prints the lines the\n"
+      "KVZ_Calcs window shows.\n"
+      "\n"
+      "  --day TEXT     day kWh (default 1100)\n"
+      "  --night TEXT   night kWh (default 600); ignored with --no-night\n"
+      "  --days TEXT    days billed (default 125)\n"
+      "  --supply ITEM  1X35, 3X35, 1X63, 3X63 or 3X80 (default 1X35)\n"
+      "  --vat ITEM     13%, 11%, 8%, 9%, 10%, 12%, 14%, 15% or 16% (default 13%)\n"
+      "  --no-night     single-rate tariff G1 (default: night tariff G1N)\n"
+      "  --json         print one JSON object keyed by label name\n"
+      "  --help         print this text\n"
+      "\n"
+      "Number fields take what the window's fields take: decimal or $/0x hexadecimal integers.\n"
+      "Amounts use the locale's decimal separator (LC_ALL / LC_NUMERIC).\n"
+      "Exit status: 0 bill printed, 1 a bad number field, 2 a bad option.\n";
 
 class CliView final : public kvz::BillView {
 public:
@@ -43,7 +43,7 @@ public:
 
     bool nightTariffSelected() const override { return raw.nightTariff; }
     void setNightText(std::string_view text) override { raw.nightText = text; }
-    void setNightEnabled(bool) override {}
+    void setNightEnabled(bool) override { }
     int vatIndex() const override { return raw.vatIndex; }
     int supplyIndex() const override { return raw.supplyIndex; }
     std::string fieldText(kvz::Field field) const override
@@ -80,7 +80,7 @@ template <std::size_t N>
 int findItem(const std::string_view (&items)[N], std::string text, bool percentOptional)
 {
     std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (percentOptional && !text.empty() && text.back() != '%')
         text += '%';
     for (std::size_t i = 0; i < N; ++i) {
@@ -159,8 +159,10 @@ int main(int argc, char **argv)
         } else if (arg == "--day" || arg == "--night" || arg == "--days") {
             if (!takesValue(value))
                 return usageError(arg + " needs a value");
-            (arg == "--day" ? view.raw.dayText
-                            : arg == "--night" ? view.raw.nightText : view.raw.daysText) = value;
+            (arg == "--day"            ? view.raw.dayText
+                    : arg == "--night" ? view.raw.nightText
+                                       : view.raw.daysText)
+                = value;
         } else if (arg == "--supply") {
             if (!takesValue(value))
                 return usageError("--supply needs a value");

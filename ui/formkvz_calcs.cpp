@@ -19,8 +19,8 @@ namespace {
 // Greek) sets the form's captions at Tahoma's widths: at 11 pixels "Σύνολο με ΦΠΑ: 58,95"
 // is 111 pixels against Tahoma's 110, so five-digit amounts still end inside the window.
 // DejaVu Sans, the usual Linux default, is a tenth wider and would push them out.
-const char *const kFallbackFamilies[] = {"Tahoma", "Liberation Sans", "Arial",
-                                         "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans"};
+const char *const kFallbackFamilies[]
+    = { "Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans" };
 
 constexpr int kFontPixelSize = 11;
 
@@ -37,9 +37,9 @@ QString windowFontFamily()
 }
 
 TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
 {
     ui_->setupUi(this);
@@ -63,7 +63,8 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     }
     for (int i = 0; i < kvz::kLabelCount; ++i) {
         const auto name = kvz::labelInfo(static_cast<kvz::Label>(i)).name;
-        resultLabels_.append(findChild<QLabel *>(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        resultLabels_.append(
+            findChild<QLabel *>(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         Q_ASSERT(resultLabels_.back());
     }
 
@@ -101,8 +102,8 @@ void TFormKVZ_Calcs::applyFonts()
     font.setStyleStrategy(QFont::PreferAntialias);
     setFont(font);
     // The bold total and average labels carry a font of their own.
-    for (QLabel *label : {ui_->LabelSumAllNoFPA, ui_->LabelSumAll, ui_->LabelAverageDay,
-                          ui_->LabelAverageNight, ui_->LabelAverageAll}) {
+    for (QLabel *label : { ui_->LabelSumAllNoFPA, ui_->LabelSumAll, ui_->LabelAverageDay,
+             ui_->LabelAverageNight, ui_->LabelAverageAll }) {
         QFont bold = font;
         bold.setBold(true);
         label->setFont(bold);
@@ -142,17 +143,20 @@ void TFormKVZ_Calcs::showEvent(QShowEvent *event)
 void TFormKVZ_Calcs::bindEvents()
 {
     auto *keys = new KeyDownFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(ui_->EditDayKWH), static_cast<QWidget *>(ui_->EditNightKWH),
-                       static_cast<QWidget *>(ui_->EditDays), static_cast<QWidget *>(ui_->ComboBoxFPA)})
+    for (QWidget *w :
+        { static_cast<QWidget *>(ui_->EditDayKWH), static_cast<QWidget *>(ui_->EditNightKWH),
+            static_cast<QWidget *>(ui_->EditDays), static_cast<QWidget *>(ui_->ComboBoxFPA) })
         keys->watch(w);
     connect(keys, &KeyDownFilter::keyDown, this,
-            [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) { EditEnter(sender, key, shift); });
+        [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+            EditEnter(sender, key, shift);
+        });
 
-    for (KvzLineEdit *edit : {ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays})
+    for (KvzLineEdit *edit : { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays })
         connect(edit, &KvzLineEdit::clicked, this, [this, edit] { EditSelectAll(edit); });
 
-    const QList<QWidget *> inputs = {ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays,
-                                     ui_->ComboBoxKVA, ui_->ComboBoxFPA};
+    const QList<QWidget *> inputs
+        = { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays, ui_->ComboBoxKVA, ui_->ComboBoxFPA };
     focus_ = new FocusTracker(this);
     connect(focus_, &FocusTracker::exited, this, [this, inputs](QWidget *w) {
         if (inputs.contains(w))
@@ -163,11 +167,13 @@ void TFormKVZ_Calcs::bindEvents()
             GetCurControl(w);
     });
 
-    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this, [this] { Recalc(ui_->ComboBoxKVA); });
+    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this,
+        [this] { Recalc(ui_->ComboBoxKVA); });
     connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this, [this] { Recalc(ui_->ComboBoxKVA); });
-    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this, [this] { Recalc(ui_->ComboBoxFPA); });
+    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this,
+        [this] { Recalc(ui_->ComboBoxFPA); });
 
-    for (QRadioButton *radio : {ui_->RadioButton1, ui_->RadioButton2}) {
+    for (QRadioButton *radio : { ui_->RadioButton1, ui_->RadioButton2 }) {
         connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
             if (checked)
                 Recalc(radio);
@@ -175,19 +181,22 @@ void TFormKVZ_Calcs::bindEvents()
     }
 
     connect(ui_->ButtonLook, &KvzLookButton::mouseDown, this,
-            [this](Qt::MouseButton button, int shift, QPoint at) {
-                GetAddIndex(ui_->ButtonLook, button, shift, at.x(), at.y());
-            });
+        [this](Qt::MouseButton button, int shift, QPoint at) {
+            GetAddIndex(ui_->ButtonLook, button, shift, at.x(), at.y());
+        });
     connect(ui_->ButtonLook, &QPushButton::clicked, this, [this] { ChangeLook(ui_->ButtonLook); });
-    connect(ui_->ButtonThesi, &QPushButton::clicked, this, [this] { ButtonThesiClick(ui_->ButtonThesi); });
+    connect(ui_->ButtonThesi, &QPushButton::clicked, this,
+        [this] { ButtonThesiClick(ui_->ButtonThesi); });
     connect(ui_->ButtonVersion, &QPushButton::clicked, this,
-            [this] { ButtonVersionClick(ui_->ButtonVersion); });
-    connect(ui_->ButtonAbout, &QPushButton::clicked, this, [this] { ButtonAboutClick(ui_->ButtonAbout); });
-    connect(ui_->ButtonClose, &QPushButton::clicked, this, [this] { ButtonCloseClick(ui_->ButtonClose); });
+        [this] { ButtonVersionClick(ui_->ButtonVersion); });
+    connect(ui_->ButtonAbout, &QPushButton::clicked, this,
+        [this] { ButtonAboutClick(ui_->ButtonAbout); });
+    connect(ui_->ButtonClose, &QPushButton::clicked, this,
+        [this] { ButtonCloseClick(ui_->ButtonClose); });
 
     auto *enterClicks = new EnterClicksButton(this);
-    for (QPushButton *b : {static_cast<QPushButton *>(ui_->ButtonLook), ui_->ButtonThesi, ui_->ButtonVersion,
-                           ui_->ButtonAbout, ui_->ButtonClose})
+    for (QPushButton *b : { static_cast<QPushButton *>(ui_->ButtonLook), ui_->ButtonThesi,
+             ui_->ButtonVersion, ui_->ButtonAbout, ui_->ButtonClose })
         enterClicks->watch(b);
 }
 
@@ -326,17 +335,16 @@ int TFormKVZ_Calcs::supplyIndex() const
 
 std::string TFormKVZ_Calcs::fieldText(kvz::Field field) const
 {
-    const QLineEdit *edit = field == kvz::Field::DayKwh     ? ui_->EditDayKWH
-                            : field == kvz::Field::NightKwh ? ui_->EditNightKWH
-                                                            : ui_->EditDays;
+    const QLineEdit *edit = field == kvz::Field::DayKwh ? ui_->EditDayKWH
+        : field == kvz::Field::NightKwh                 ? ui_->EditNightKWH
+                                                        : ui_->EditDays;
     return edit->text().toStdString();
 }
 
 void TFormKVZ_Calcs::showError(std::string_view message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-                    QString::fromUtf8(message.data(), qsizetype(message.size())), QMessageBox::Ok,
-                    this);
+        QString::fromUtf8(message.data(), qsizetype(message.size())), QMessageBox::Ok, this);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     FocusTracker::noteModalShown();

@@ -26,7 +26,7 @@ void showInformationBox(QWidget *parent, const QString &text);
 
 // The statement window is 640 × 540 outside; inside a fixed dialog frame (3-pixel borders,
 // an 18-pixel caption) that leaves this client area for the memo and the button.
-inline constexpr QSize kPositionClientSize{640 - 2 * 3, 540 - 2 * 3 - 18};
+inline constexpr QSize kPositionClientSize { 640 - 2 * 3, 540 - 2 * 3 - 18 };
 
 // Builds the position statement window, owned by `owner`; the caller shows and destroys it.
 QDialog *createPositionWindow(QWidget *owner);

@@ -29,27 +29,27 @@ struct LookScheme {
     LookColour text;
 };
 
-inline constexpr LookColour clGray{LookColour::Kind::Fixed, 0xFF808080};
-inline constexpr LookColour clBlack{LookColour::Kind::Fixed, 0xFF000000};
-inline constexpr LookColour clTeal{LookColour::Kind::Fixed, 0xFF008080};
-inline constexpr LookColour clMoneyGreen{LookColour::Kind::Fixed, 0xFFC0DCC0};
-inline constexpr LookColour clWhite{LookColour::Kind::Fixed, 0xFFFFFFFF};
-inline constexpr LookColour clNavy{LookColour::Kind::Fixed, 0xFF000080};
-inline constexpr LookColour clYellow{LookColour::Kind::Fixed, 0xFFFFFF00};
-inline constexpr LookColour clWindowText{LookColour::Kind::WindowText};
-inline constexpr LookColour clHighlightText{LookColour::Kind::HighlightText};
-inline constexpr LookColour clInactiveCaption{LookColour::Kind::InactiveCaption};
+inline constexpr LookColour clGray { LookColour::Kind::Fixed, 0xFF808080 };
+inline constexpr LookColour clBlack { LookColour::Kind::Fixed, 0xFF000000 };
+inline constexpr LookColour clTeal { LookColour::Kind::Fixed, 0xFF008080 };
+inline constexpr LookColour clMoneyGreen { LookColour::Kind::Fixed, 0xFFC0DCC0 };
+inline constexpr LookColour clWhite { LookColour::Kind::Fixed, 0xFFFFFFFF };
+inline constexpr LookColour clNavy { LookColour::Kind::Fixed, 0xFF000080 };
+inline constexpr LookColour clYellow { LookColour::Kind::Fixed, 0xFFFFFF00 };
+inline constexpr LookColour clWindowText { LookColour::Kind::WindowText };
+inline constexpr LookColour clHighlightText { LookColour::Kind::HighlightText };
+inline constexpr LookColour clInactiveCaption { LookColour::Kind::InactiveCaption };
 
 inline constexpr int kLookSchemeCount = 7;
-inline constexpr std::array<LookScheme, kLookSchemeCount> LookColors = {{
-    {clGray, clWindowText},
-    {clBlack, clHighlightText},
-    {clTeal, clHighlightText},
-    {clMoneyGreen, clBlack},
-    {clInactiveCaption, clHighlightText},
-    {clWhite, clBlack},
-    {clNavy, clYellow},
-}};
+inline constexpr std::array<LookScheme, kLookSchemeCount> LookColors = { {
+    { clGray, clWindowText },
+    { clBlack, clHighlightText },
+    { clTeal, clHighlightText },
+    { clMoneyGreen, clBlack },
+    { clInactiveCaption, clHighlightText },
+    { clWhite, clBlack },
+    { clNavy, clYellow },
+} };
 
 // Controls whose Tag is in one of these ranges take a scheme's text colour.
 constexpr bool takesLookTextColour(int tag)

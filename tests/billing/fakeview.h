@@ -32,9 +32,9 @@ public:
     int supplyIndex() const override { return supply; }
     std::string fieldText(kvz::Field field) const override
     {
-        return field == kvz::Field::DayKwh ? dayText
-               : field == kvz::Field::NightKwh ? nightText
-                                               : daysText;
+        return field == kvz::Field::DayKwh  ? dayText
+            : field == kvz::Field::NightKwh ? nightText
+                                            : daysText;
     }
     void showError(std::string_view message) override { errors.emplace_back(message); }
     void setCaption(kvz::Label label, std::string_view caption) override

@@ -18,13 +18,13 @@ TEST(Calculate, FirstBadFieldIsTheOnlyErrorAndNothingIsWritten)
         std::string_view message;
     };
     const Row rows[] = {
-        {"bad day and bad days: only the day", "12.5", "600", "0", kvz::kDayFieldError},
-        {"negative day", "-5", "600", "125", kvz::kDayFieldError},
-        {"empty day", "", "600", "125", kvz::kDayFieldError},
-        {"bad night and bad days: only the night", "1100", "x", "-3", kvz::kNightFieldError},
-        {"night with trailing space", "1100", "600 ", "125", kvz::kNightFieldError},
-        {"zero days", "1100", "600", "0", kvz::kDaysFieldError},
-        {"negative days", "1100", "600", "-3", kvz::kDaysFieldError},
+        { "bad day and bad days: only the day", "12.5", "600", "0", kvz::kDayFieldError },
+        { "negative day", "-5", "600", "125", kvz::kDayFieldError },
+        { "empty day", "", "600", "125", kvz::kDayFieldError },
+        { "bad night and bad days: only the night", "1100", "x", "-3", kvz::kNightFieldError },
+        { "night with trailing space", "1100", "600 ", "125", kvz::kNightFieldError },
+        { "zero days", "1100", "600", "0", kvz::kDaysFieldError },
+        { "negative days", "1100", "600", "-3", kvz::kDaysFieldError },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);

@@ -34,18 +34,17 @@ bool sameCaptions(const BillInputs &in, std::string *first = nullptr)
 
 std::string describe(const BillInputs &in)
 {
-    return "n=" + std::to_string(in.nightSwitch) + " V=" + std::to_string(in.vatFactor) +
-           " D=" + std::to_string(in.dayKwh) + " N=" + std::to_string(in.nightKwh) +
-           " T=" + std::to_string(in.days) + " S=" + std::to_string(in.supplyIndex);
+    return "n=" + std::to_string(in.nightSwitch) + " V=" + std::to_string(in.vatFactor)
+        + " D=" + std::to_string(in.dayKwh) + " N=" + std::to_string(in.nightKwh)
+        + " T=" + std::to_string(in.days) + " S=" + std::to_string(in.supplyIndex);
 }
 
 TEST(SoftExtended, RoundsLikeTheX87Unit)
 {
     using kvz::SoftExtended;
-    for (const char *text : {"0.05625", "0.0785", "0.0815", "0.09155", "0.054", "3.78", "8.58",
-                             "0.16", "0.00605", "0.00046", "0.59", "0.0217", "0.00699", "0.0157",
-                             "0.03987", "0.04488", "0.00889", "0.00874", "0.0022", "0.005",
-                             "0.07209"}) {
+    for (const char *text : { "0.05625", "0.0785", "0.0815", "0.09155", "0.054", "3.78", "8.58",
+             "0.16", "0.00605", "0.00046", "0.59", "0.0217", "0.00699", "0.0157", "0.03987",
+             "0.04488", "0.00889", "0.00874", "0.0022", "0.005", "0.07209" }) {
         SCOPED_TRACE(text);
         const long double native = std::strtold(text, nullptr);
         const auto a = kvz::decompose(native);
@@ -55,27 +54,32 @@ TEST(SoftExtended, RoundsLikeTheX87Unit)
     }
     // Products and quotients round once, ties to even, at 64 bits.
     const long double x = 1100.0L * 0.00605L;
-    const SoftExtended y = SoftExtended(std::int64_t{1100}) * SoftExtended::fromDecimal("0.00605");
+    const SoftExtended y
+        = SoftExtended(std::int64_t { 1100 }) * SoftExtended::fromDecimal("0.00605");
     EXPECT_EQ(static_cast<double>(x), static_cast<double>(y));
     const long double q = 1.0L / 3.0L;
-    const auto dq = kvz::decompose(SoftExtended(std::int64_t{1}) / SoftExtended(std::int64_t{3}));
+    const auto dq
+        = kvz::decompose(SoftExtended(std::int64_t { 1 }) / SoftExtended(std::int64_t { 3 }));
     EXPECT_EQ(kvz::decompose(q).mantissa, dq.mantissa);
     EXPECT_EQ(kvz::formatFixed(q, 3, "."),
-              kvz::formatFixed(kvz::decompose(SoftExtended(std::int64_t{1}) / SoftExtended(std::int64_t{3})), 3, "."));
+        kvz::formatFixed(
+            kvz::decompose(SoftExtended(std::int64_t { 1 }) / SoftExtended(std::int64_t { 3 })), 3,
+            "."));
 }
 
 TEST(Differential, ChosenBills)
 {
     std::vector<BillInputs> bills;
-    const std::int32_t days[] = {1, 119, 120, 121, 125, 365, 880, 3650, 2147483647};
-    const std::int32_t dayKwh[] = {0, 1, 67, 80, 800, 801, 1000, 1001, 1600, 1601, 2000, 2001,
-                                   3000, 3001, 2147483647};
-    const std::int32_t nightKwh[] = {0, 1, 600, 2147483647};
+    const std::int32_t days[] = { 1, 119, 120, 121, 125, 365, 880, 3650, 2147483647 };
+    const std::int32_t dayKwh[]
+        = { 0, 1, 67, 80, 800, 801, 1000, 1001, 1600, 1601, 2000, 2001, 3000, 3001, 2147483647 };
+    const std::int32_t nightKwh[] = { 0, 1, 600, 2147483647 };
     for (std::int32_t T : days)
         for (std::int32_t D : dayKwh)
             for (std::int32_t N : nightKwh)
                 for (int supply = -1; supply < 5; ++supply)
-                    bills.push_back({N > 0 ? 1 : (D % 2), kvz::tariff::vatFactor(int(T % 9)), D, N, T, supply});
+                    bills.push_back({ N > 0 ? 1 : (D % 2), kvz::tariff::vatFactor(int(T % 9)), D, N,
+                        T, supply });
     for (const BillInputs &in : bills) {
         std::string diff;
         ASSERT_TRUE(sameCaptions(in, &diff)) << describe(in) << ": " << diff;

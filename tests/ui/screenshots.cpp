@@ -47,7 +47,7 @@ int main(int argc, char **argv)
         QTest::mouseClick(look, Qt::LeftButton);
         QTest::qWait(50);
     }
-    for (const char *name : {"ButtonVersion", "ButtonAbout", "ButtonThesi"}) {
+    for (const char *name : { "ButtonVersion", "ButtonAbout", "ButtonThesi" }) {
         saveModalWhenOpen(QStringLiteral("%1/%2.png").arg(dir, QString::fromLatin1(name)));
         QTest::mouseClick(window.control(name), Qt::LeftButton);
     }

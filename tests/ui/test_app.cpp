@@ -66,8 +66,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("eventType");
         QTest::addColumn<QString>("message");
         QTest::newRow("runtime error") << int(QEvent::User) << u"Σφάλμα δοκιμής"_qs;
-        QTest::newRow("floating-point fault") << int(QEvent::User + 1)
-                                              << u"Floating point fault in the bill computation"_qs;
+        QTest::newRow("floating-point fault")
+            << int(QEvent::User + 1) << u"Floating point fault in the bill computation"_qs;
     }
 
     void exceptionFromAHandlerShowsTheBoxAndTheLoopGoesOn()

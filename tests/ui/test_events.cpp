@@ -80,20 +80,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("computations");
         const int none = Qt::NoModifier;
-        for (const char *field : {"EditDayKWH", "EditNightKWH", "EditDays"}) {
+        for (const char *field : { "EditDayKWH", "EditNightKWH", "EditDays" }) {
             const QString f = QString::fromLatin1(field);
             QTest::addRow("Enter in %s", field) << f << int(Qt::Key_Return) << none << 1;
-            QTest::addRow("keypad Enter in %s", field) << f << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
-            QTest::addRow("Shift+Enter in %s", field) << f << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 1;
-            QTest::addRow("Ctrl+Enter in %s", field) << f << int(Qt::Key_Return) << int(Qt::ControlModifier) << 1;
+            QTest::addRow("keypad Enter in %s", field)
+                << f << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+            QTest::addRow("Shift+Enter in %s", field)
+                << f << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 1;
+            QTest::addRow("Ctrl+Enter in %s", field)
+                << f << int(Qt::Key_Return) << int(Qt::ControlModifier) << 1;
             QTest::addRow("a digit in %s", field) << f << int(Qt::Key_5) << none << 0;
             QTest::addRow("Escape in %s", field) << f << int(Qt::Key_Escape) << none << 0;
         }
-        QTest::newRow("Enter in the VAT list") << u"ComboBoxFPA"_qs << int(Qt::Key_Return) << none << 1;
-        QTest::newRow("Enter in the supply list") << u"ComboBoxKVA"_qs << int(Qt::Key_Return) << none << 0;
-        QTest::newRow("Down in the supply list") << u"ComboBoxKVA"_qs << int(Qt::Key_Down) << none << 1;
-        QTest::newRow("Down in the VAT list") << u"ComboBoxFPA"_qs << int(Qt::Key_Down) << none << 1;
-        QTest::newRow("Up at the top of a list") << u"ComboBoxFPA"_qs << int(Qt::Key_Up) << none << 0;
+        QTest::newRow("Enter in the VAT list")
+            << u"ComboBoxFPA"_qs << int(Qt::Key_Return) << none << 1;
+        QTest::newRow("Enter in the supply list")
+            << u"ComboBoxKVA"_qs << int(Qt::Key_Return) << none << 0;
+        QTest::newRow("Down in the supply list")
+            << u"ComboBoxKVA"_qs << int(Qt::Key_Down) << none << 1;
+        QTest::newRow("Down in the VAT list")
+            << u"ComboBoxFPA"_qs << int(Qt::Key_Down) << none << 1;
+        QTest::newRow("Up at the top of a list")
+            << u"ComboBoxFPA"_qs << int(Qt::Key_Up) << none << 0;
     }
 
     void keys()
@@ -118,7 +126,8 @@ private Q_SLOTS:
     {
         QLineEdit *day = edit("EditDayKWH");
         QTest::keyClicks(day, u"801"_qs);
-        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 89.65"_qs); // typing commits nothing
+        QCOMPARE(caption(kvz::Label::DayEnergia),
+            u"Ενέργεια ημέρας: 89.65"_qs); // typing commits nothing
         QTest::keyClick(day, Qt::Key_Return);
         QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 62.88"_qs);
         QCOMPARE(day->selectedText(), u"801"_qs);
@@ -255,7 +264,8 @@ private Q_SLOTS:
     void closeButtonEndsTheProgram()
     {
         bool quitSeen = false;
-        QTimer::singleShot(0, this, [this] { QTest::mouseClick(button("ButtonClose"), Qt::LeftButton); });
+        QTimer::singleShot(
+            0, this, [this] { QTest::mouseClick(button("ButtonClose"), Qt::LeftButton); });
         QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(99); });
         connect(qApp, &QCoreApplication::aboutToQuit, this, [&quitSeen] { quitSeen = true; });
         const int before = computed();
@@ -338,13 +348,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("modifiers"); // one click each; -1 a keyboard click
         QTest::addColumn<int>("scheme");
         QTest::newRow("seven clicks come back") << QList<int>(7, int(Qt::NoModifier)) << 0;
-        QTest::newRow("Shift-click goes back") << QList<int>{int(Qt::ShiftModifier)} << 6;
-        QTest::newRow("Ctrl-click stays") << QList<int>{int(Qt::NoModifier), int(Qt::ControlModifier)} << 1;
-        QTest::newRow("Alt-click stays") << QList<int>{int(Qt::AltModifier)} << 0;
-        QTest::newRow("Ctrl+Shift-click stays") << QList<int>{int(Qt::ControlModifier | Qt::ShiftModifier)} << 0;
-        QTest::newRow("keyboard before any press") << QList<int>{-1} << 0;
+        QTest::newRow("Shift-click goes back") << QList<int> { int(Qt::ShiftModifier) } << 6;
+        QTest::newRow("Ctrl-click stays")
+            << QList<int> { int(Qt::NoModifier), int(Qt::ControlModifier) } << 1;
+        QTest::newRow("Alt-click stays") << QList<int> { int(Qt::AltModifier) } << 0;
+        QTest::newRow("Ctrl+Shift-click stays")
+            << QList<int> { int(Qt::ControlModifier | Qt::ShiftModifier) } << 0;
+        QTest::newRow("keyboard before any press") << QList<int> { -1 } << 0;
         QTest::newRow("keyboard reuses a back step")
-            << QList<int>{int(Qt::ShiftModifier), -1, -1} << 4;
+            << QList<int> { int(Qt::ShiftModifier), -1, -1 } << 4;
     }
 
     void ringSteps()
@@ -362,7 +374,7 @@ private Q_SLOTS:
         }
         QCOMPARE(int(LookIndex), scheme);
         QCOMPARE(window->palette().color(QPalette::Window),
-                 LookColors[std::size_t(scheme)].window.resolve(QGuiApplication::palette()));
+            LookColors[std::size_t(scheme)].window.resolve(QGuiApplication::palette()));
     }
 
     void doubleClickStepsOnce()
@@ -433,19 +445,22 @@ private Q_SLOTS:
         }
         const QColor W = LookColors[std::size_t(scheme)].window.resolve(desktop);
         const QColor T = LookColors[std::size_t(scheme)].text.resolve(desktop);
-        const auto text = [this](const char *n) { return window->control(n)->palette().color(QPalette::WindowText); };
-        const auto back = [this](const char *n) { return window->control(n)->palette().color(QPalette::Window); };
+        const auto text = [this](const char *n) {
+            return window->control(n)->palette().color(QPalette::WindowText);
+        };
+        const auto back = [this](const char *n) {
+            return window->control(n)->palette().color(QPalette::Window);
+        };
 
         QCOMPARE(window->palette().color(QPalette::Window), W);
-        for (const char *plain : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label17",
-                                  "LabelSum1", "LabelMetSum2", "LabelDianSum3", "LabelSkataSum4",
-                                  "GroupBox1", "GroupBox5", "LabelDayPagio", "LabelSkata4",
-                                  "RadioButton1", "RadioButton2"}) {
+        for (const char *plain : { "Label1", "Label2", "Label3", "Label4", "Label5", "Label17",
+                 "LabelSum1", "LabelMetSum2", "LabelDianSum3", "LabelSkataSum4", "GroupBox1",
+                 "GroupBox5", "LabelDayPagio", "LabelSkata4", "RadioButton1", "RadioButton2" }) {
             QCOMPARE(back(plain), W);
             QCOMPARE(text(plain), T);
         }
-        for (const char *bold : {"LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
-                                 "LabelAverageNight", "LabelAverageAll"}) {
+        for (const char *bold : { "LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
+                 "LabelAverageNight", "LabelAverageAll" }) {
             QCOMPARE(back(bold), QColor(128, 128, 128));
             QCOMPARE(text(bold), T);
         }

@@ -25,51 +25,88 @@ struct ControlRow {
 
 // The control table, in component-list order.
 const ControlRow kControls[] = {
-    {"Label1", "QLabel", "FormKVZ_Calcs", QRect(43, 83, 25, 13), 11, u"kWh:"_qs, u""_qs},
-    {"Label2", "QLabel", "FormKVZ_Calcs", QRect(168, 83, 38, 13), 14, u"Ημέρες:"_qs, u""_qs},
-    {"Label3", "QLabel", "FormKVZ_Calcs", QRect(273, 83, 41, 13), 15, u"Παροχή:"_qs, u""_qs},
-    {"LabelSum1", "QLabel", "FormKVZ_Calcs", QRect(292, 147, 110, 13), 17, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
-    {"LabelMetSum2", "QLabel", "FormKVZ_Calcs", QRect(292, 229, 110, 13), 18, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
-    {"LabelDianSum3", "QLabel", "FormKVZ_Calcs", QRect(292, 304, 110, 13), 19, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
-    {"LabelSkataSum4", "QLabel", "FormKVZ_Calcs", QRect(292, 381, 110, 13), 20, u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs},
-    {"Label17", "QLabel", "FormKVZ_Calcs", QRect(373, 83, 26, 13), 16, u"ΦΠΑ:"_qs, u""_qs},
-    {"LabelAverageDay", "QLabel", "FormKVZ_Calcs", QRect(55, 491, 209, 13), 23, u"Μέση τιμή kWh ημέρας με ΦΠΑ: 0,148"_qs, u""_qs},
-    {"LabelSumAll", "QLabel", "FormKVZ_Calcs", QRect(55, 472, 163, 13), 22, u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs},
-    {"Label4", "QLabel", "FormKVZ_Calcs", QRect(120, 72, 35, 13), 12, u"Ημέρας"_qs, u""_qs},
-    {"Label5", "QLabel", "FormKVZ_Calcs", QRect(120, 94, 35, 13), 13, u"Νύχτας"_qs, u""_qs},
-    {"LabelAverageNight", "QLabel", "FormKVZ_Calcs", QRect(55, 504, 209, 13), 24, u"Μέση τιμή kWh νύχτας με ΦΠΑ: 0,148"_qs, u""_qs},
-    {"LabelAverageAll", "QLabel", "FormKVZ_Calcs", QRect(55, 517, 199, 13), 25, u"Μέση τιμή kWh όλων με ΦΠΑ: 0,148"_qs, u""_qs},
-    {"LabelSumAllNoFPA", "QLabel", "FormKVZ_Calcs", QRect(55, 453, 163, 13), 21, u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs},
-    {"EditDayKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 68, 46, 21), 0, u"1100"_qs, u"Πάτα Enter για υπολογισμό"_qs},
-    {"EditDays", "QLineEdit", "FormKVZ_Calcs", QRect(213, 80, 44, 21), 0, u"125"_qs, u"Πάτα Enter για υπολογισμό"_qs},
-    {"ComboBoxKVA", "QComboBox", "FormKVZ_Calcs", QRect(316, 80, 47, 21), 0, u"1X35"_qs, u""_qs},
-    {"GroupBox1", "QGroupBox", "FormKVZ_Calcs", QRect(43, 117, 243, 72), 1, u"Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις)"_qs, u""_qs},
-    {"LabelDayPagio", "QLabel", "GroupBox1", QRect(12, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs, u""_qs},
-    {"LabelDayEnergia", "QLabel", "GroupBox1", QRect(12, 33, 114, 13), 0, u"Ενέργεια ημέρας: 49,95"_qs, u""_qs},
-    {"LabelNightPagio", "QLabel", "GroupBox1", QRect(132, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs, u""_qs},
-    {"LabelNightEnergia", "QLabel", "GroupBox1", QRect(12, 51, 114, 13), 0, u"Ενέργεια νύχτας: 49,95"_qs, u""_qs},
-    {"GroupBox2", "QGroupBox", "FormKVZ_Calcs", QRect(43, 195, 243, 80), 2, u"Δίκτυο μεταφοράς"_qs, u""_qs},
-    {"LabelMetPow", "QLabel", "GroupBox2", QRect(12, 17, 100, 13), 0, u"Χρέωση ισχύος: 0,42"_qs, u""_qs},
-    {"LabelMetEnerg", "QLabel", "GroupBox2", QRect(12, 36, 115, 13), 0, u"Χρέωση ενέργειας: 5,35"_qs, u""_qs},
-    {"LabelMetLoipa", "QLabel", "GroupBox2", QRect(12, 55, 124, 13), 0, u"Λοιπές επιβαρύνσεις: 0,45"_qs, u""_qs},
-    {"GroupBox3", "QGroupBox", "FormKVZ_Calcs", QRect(43, 281, 243, 58), 3, u"Δίκτυο διανομής"_qs, u""_qs},
-    {"LabelDianPow", "QLabel", "GroupBox3", QRect(12, 16, 100, 13), 0, u"Χρέωση ισχύος: 0,56"_qs, u""_qs},
-    {"LabelDianEnerg", "QLabel", "GroupBox3", QRect(12, 35, 115, 13), 0, u"Χρέωση ενέργειας: 2,56"_qs, u""_qs},
-    {"GroupBox4", "QGroupBox", "FormKVZ_Calcs", QRect(43, 345, 243, 84), 4, u"Υπέρ πίστεως και πατρίδος"_qs, u""_qs},
-    {"LabelSkata1", "QLabel", "GroupBox4", QRect(12, 17, 158, 13), 0, u"Υπηρεσίες κοινής ωφέλειας: 5,48"_qs, u""_qs},
-    {"LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0, u"Ειδικό τέλος ΑΠΕ (??): 4,77"_qs, u"Υπολογίσθηκε με 8,74 €/MWh"_qs},
-    {"LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_qs, u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_qs},
-    {"LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0, u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_qs, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_qs},
-    {"ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_qs, u""_qs},
-    {"ButtonClose", "QPushButton", "FormKVZ_Calcs", QRect(398, 508, 50, 21), 0, u"Κλείσε"_qs, u""_qs},
-    {"ButtonAbout", "QPushButton", "FormKVZ_Calcs", QRect(398, 485, 50, 21), 0, u"About"_qs, u""_qs},
-    {"EditNightKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 90, 46, 21), 0, u"600"_qs, u"Πάτα Enter για υπολογισμό"_qs},
-    {"GroupBox5", "QGroupBox", "FormKVZ_Calcs", QRect(43, 18, 405, 41), 5, u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs, u""_qs},
-    {"RadioButton1", "QRadioButton", "GroupBox5", QRect(22, 16, 156, 17), 0, u"'Εχω νυχτερινό τιμολόγιο"_qs, u""_qs},
-    {"RadioButton2", "QRadioButton", "GroupBox5", QRect(192, 16, 177, 17), 0, u"Δεν έχω νυχτερινό τιμολόγιο"_qs, u""_qs},
-    {"ButtonVersion", "QPushButton", "FormKVZ_Calcs", QRect(398, 462, 50, 21), 0, u"Version"_qs, u""_qs},
-    {"ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_qs, u"Shift+Click Πας πίσω"_qs},
-    {"ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_qs, u""_qs},
+    { "Label1", "QLabel", "FormKVZ_Calcs", QRect(43, 83, 25, 13), 11, u"kWh:"_qs, u""_qs },
+    { "Label2", "QLabel", "FormKVZ_Calcs", QRect(168, 83, 38, 13), 14, u"Ημέρες:"_qs, u""_qs },
+    { "Label3", "QLabel", "FormKVZ_Calcs", QRect(273, 83, 41, 13), 15, u"Παροχή:"_qs, u""_qs },
+    { "LabelSum1", "QLabel", "FormKVZ_Calcs", QRect(292, 147, 110, 13), 17,
+        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+    { "LabelMetSum2", "QLabel", "FormKVZ_Calcs", QRect(292, 229, 110, 13), 18,
+        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+    { "LabelDianSum3", "QLabel", "FormKVZ_Calcs", QRect(292, 304, 110, 13), 19,
+        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+    { "LabelSkataSum4", "QLabel", "FormKVZ_Calcs", QRect(292, 381, 110, 13), 20,
+        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+    { "Label17", "QLabel", "FormKVZ_Calcs", QRect(373, 83, 26, 13), 16, u"ΦΠΑ:"_qs, u""_qs },
+    { "LabelAverageDay", "QLabel", "FormKVZ_Calcs", QRect(55, 491, 209, 13), 23,
+        u"Μέση τιμή kWh ημέρας με ΦΠΑ: 0,148"_qs, u""_qs },
+    { "LabelSumAll", "QLabel", "FormKVZ_Calcs", QRect(55, 472, 163, 13), 22,
+        u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs },
+    { "Label4", "QLabel", "FormKVZ_Calcs", QRect(120, 72, 35, 13), 12, u"Ημέρας"_qs, u""_qs },
+    { "Label5", "QLabel", "FormKVZ_Calcs", QRect(120, 94, 35, 13), 13, u"Νύχτας"_qs, u""_qs },
+    { "LabelAverageNight", "QLabel", "FormKVZ_Calcs", QRect(55, 504, 209, 13), 24,
+        u"Μέση τιμή kWh νύχτας με ΦΠΑ: 0,148"_qs, u""_qs },
+    { "LabelAverageAll", "QLabel", "FormKVZ_Calcs", QRect(55, 517, 199, 13), 25,
+        u"Μέση τιμή kWh όλων με ΦΠΑ: 0,148"_qs, u""_qs },
+    { "LabelSumAllNoFPA", "QLabel", "FormKVZ_Calcs", QRect(55, 453, 163, 13), 21,
+        u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs },
+    { "EditDayKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 68, 46, 21), 0, u"1100"_qs,
+        u"Πάτα Enter για υπολογισμό"_qs },
+    { "EditDays", "QLineEdit", "FormKVZ_Calcs", QRect(213, 80, 44, 21), 0, u"125"_qs,
+        u"Πάτα Enter για υπολογισμό"_qs },
+    { "ComboBoxKVA", "QComboBox", "FormKVZ_Calcs", QRect(316, 80, 47, 21), 0, u"1X35"_qs, u""_qs },
+    { "GroupBox1", "QGroupBox", "FormKVZ_Calcs", QRect(43, 117, 243, 72), 1,
+        u"Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις)"_qs, u""_qs },
+    { "LabelDayPagio", "QLabel", "GroupBox1", QRect(12, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs,
+        u""_qs },
+    { "LabelDayEnergia", "QLabel", "GroupBox1", QRect(12, 33, 114, 13), 0,
+        u"Ενέργεια ημέρας: 49,95"_qs, u""_qs },
+    { "LabelNightPagio", "QLabel", "GroupBox1", QRect(132, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs,
+        u""_qs },
+    { "LabelNightEnergia", "QLabel", "GroupBox1", QRect(12, 51, 114, 13), 0,
+        u"Ενέργεια νύχτας: 49,95"_qs, u""_qs },
+    { "GroupBox2", "QGroupBox", "FormKVZ_Calcs", QRect(43, 195, 243, 80), 2, u"Δίκτυο μεταφοράς"_qs,
+        u""_qs },
+    { "LabelMetPow", "QLabel", "GroupBox2", QRect(12, 17, 100, 13), 0, u"Χρέωση ισχύος: 0,42"_qs,
+        u""_qs },
+    { "LabelMetEnerg", "QLabel", "GroupBox2", QRect(12, 36, 115, 13), 0,
+        u"Χρέωση ενέργειας: 5,35"_qs, u""_qs },
+    { "LabelMetLoipa", "QLabel", "GroupBox2", QRect(12, 55, 124, 13), 0,
+        u"Λοιπές επιβαρύνσεις: 0,45"_qs, u""_qs },
+    { "GroupBox3", "QGroupBox", "FormKVZ_Calcs", QRect(43, 281, 243, 58), 3, u"Δίκτυο διανομής"_qs,
+        u""_qs },
+    { "LabelDianPow", "QLabel", "GroupBox3", QRect(12, 16, 100, 13), 0, u"Χρέωση ισχύος: 0,56"_qs,
+        u""_qs },
+    { "LabelDianEnerg", "QLabel", "GroupBox3", QRect(12, 35, 115, 13), 0,
+        u"Χρέωση ενέργειας: 2,56"_qs, u""_qs },
+    { "GroupBox4", "QGroupBox", "FormKVZ_Calcs", QRect(43, 345, 243, 84), 4,
+        u"Υπέρ πίστεως και πατρίδος"_qs, u""_qs },
+    { "LabelSkata1", "QLabel", "GroupBox4", QRect(12, 17, 158, 13), 0,
+        u"Υπηρεσίες κοινής ωφέλειας: 5,48"_qs, u""_qs },
+    { "LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0,
+        u"Ειδικό τέλος ΑΠΕ (??): 4,77"_qs, u"Υπολογίσθηκε με 8,74 €/MWh"_qs },
+    { "LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_qs,
+        u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_qs },
+    { "LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0,
+        u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_qs, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_qs },
+    { "ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_qs, u""_qs },
+    { "ButtonClose", "QPushButton", "FormKVZ_Calcs", QRect(398, 508, 50, 21), 0, u"Κλείσε"_qs,
+        u""_qs },
+    { "ButtonAbout", "QPushButton", "FormKVZ_Calcs", QRect(398, 485, 50, 21), 0, u"About"_qs,
+        u""_qs },
+    { "EditNightKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 90, 46, 21), 0, u"600"_qs,
+        u"Πάτα Enter για υπολογισμό"_qs },
+    { "GroupBox5", "QGroupBox", "FormKVZ_Calcs", QRect(43, 18, 405, 41), 5,
+        u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs, u""_qs },
+    { "RadioButton1", "QRadioButton", "GroupBox5", QRect(22, 16, 156, 17), 0,
+        u"'Εχω νυχτερινό τιμολόγιο"_qs, u""_qs },
+    { "RadioButton2", "QRadioButton", "GroupBox5", QRect(192, 16, 177, 17), 0,
+        u"Δεν έχω νυχτερινό τιμολόγιο"_qs, u""_qs },
+    { "ButtonVersion", "QPushButton", "FormKVZ_Calcs", QRect(398, 462, 50, 21), 0, u"Version"_qs,
+        u""_qs },
+    { "ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_qs,
+        u"Shift+Click Πας πίσω"_qs },
+    { "ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_qs,
+        u""_qs },
 };
 
 QString textOf(const QWidget *w)
@@ -154,13 +191,14 @@ private Q_SLOTS:
         QStringList items;
         for (int i = 0; i < vat->count(); ++i)
             items << vat->itemText(i);
-        QCOMPARE(items, (QStringList{u"13%"_qs, u"11%"_qs, u"8%"_qs, u"9%"_qs, u"10%"_qs,
-                                     u"12%"_qs, u"14%"_qs, u"15%"_qs, u"16%"_qs}));
+        QCOMPARE(items,
+            (QStringList { u"13%"_qs, u"11%"_qs, u"8%"_qs, u"9%"_qs, u"10%"_qs, u"12%"_qs,
+                u"14%"_qs, u"15%"_qs, u"16%"_qs }));
         QVERIFY(qobject_cast<QRadioButton *>(window.control("RadioButton1"))->isChecked());
         QCOMPARE(qobject_cast<QGroupBox *>(window.control("GroupBox5"))->title(),
-                 u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs);
-        for (const char *name : {"LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
-                                 "LabelAverageNight", "LabelAverageAll"}) {
+            u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs);
+        for (const char *name : { "LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
+                 "LabelAverageNight", "LabelAverageAll" }) {
             QWidget *l = window.control(name);
             QVERIFY2(l->font().bold(), name);
             QVERIFY(l->autoFillBackground());
@@ -174,10 +212,10 @@ private Q_SLOTS:
     void tabOrder()
     {
         TFormKVZ_Calcs window;
-        const QStringList expected = {u"EditDayKWH"_qs,   u"EditNightKWH"_qs, u"EditDays"_qs,
-                                      u"ComboBoxKVA"_qs,  u"ComboBoxFPA"_qs,  u"ButtonLook"_qs,
-                                      u"ButtonThesi"_qs,  u"ButtonAbout"_qs,  u"ButtonClose"_qs,
-                                      u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs};
+        const QStringList expected
+            = { u"EditDayKWH"_qs, u"EditNightKWH"_qs, u"EditDays"_qs, u"ComboBoxKVA"_qs,
+                  u"ComboBoxFPA"_qs, u"ButtonLook"_qs, u"ButtonThesi"_qs, u"ButtonAbout"_qs,
+                  u"ButtonClose"_qs, u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs };
         QStringList actual;
         QWidget *w = window.control("EditDayKWH");
         do {
@@ -195,19 +233,19 @@ private Q_SLOTS:
         QLocale::setDefault(QLocale::c());
         TFormKVZ_Calcs window;
         QCOMPARE(window.calculationCount(), 1);
-        const char *amounts[] = {"89", "1", "32", "4", "127", "0", "6", "0", "7", "1", "23",
-                                 "25", "13", "14", "3", "0", "32", "193", "218", "0", "0", "0"};
-        const char *cents[] = {"65", "58", "40", "17", "80", "44", "66", "78", "88", "62", "87",
-                               "49", "02", "86", "74", "81", "43", "59", "65", "150", "089", "129"};
+        const char *amounts[] = { "89", "1", "32", "4", "127", "0", "6", "0", "7", "1", "23", "25",
+            "13", "14", "3", "0", "32", "193", "218", "0", "0", "0" };
+        const char *cents[] = { "65", "58", "40", "17", "80", "44", "66", "78", "88", "62", "87",
+            "49", "02", "86", "74", "81", "43", "59", "65", "150", "089", "129" };
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             const auto label = static_cast<kvz::Label>(i);
             const QString text = window.resultLabel(label)->text();
             const QString prefix = QString::fromUtf8(kvz::labelInfo(label).prefix.data(),
-                                                     qsizetype(kvz::labelInfo(label).prefix.size()));
+                qsizetype(kvz::labelInfo(label).prefix.size()));
             QVERIFY2(text.startsWith(prefix), qPrintable(text));
             const QString amount = text.mid(prefix.size());
             QCOMPARE(amount.left(amount.size() - int(strlen(cents[i])) - 1),
-                     QString::fromLatin1(amounts[i]));
+                QString::fromLatin1(amounts[i]));
             QCOMPARE(amount.right(int(strlen(cents[i]))), QString::fromLatin1(cents[i]));
             QVERIFY(!window.resultLabel(label)->isHidden());
         }
@@ -224,10 +262,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("sample");
         QTest::newRow("start bill") << u"1100"_qs << u"600"_qs << u"125"_qs << u"89.65"_qs;
-        QTest::newRow("five-digit amounts") << u"150000"_qs << u"100000"_qs << u"120"_qs
-                                            << u"13732.50"_qs;
-        QTest::newRow("ten-year period") << u"99999"_qs << u"99999"_qs << u"3650"_qs
-                                         << u"9154.91"_qs;
+        QTest::newRow("five-digit amounts")
+            << u"150000"_qs << u"100000"_qs << u"120"_qs << u"13732.50"_qs;
+        QTest::newRow("ten-year period")
+            << u"99999"_qs << u"99999"_qs << u"3650"_qs << u"9154.91"_qs;
     }
 
     void captionsFitTheWindow()
@@ -250,11 +288,11 @@ private Q_SLOTS:
             const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(label->width() >= textWidth, qPrintable(label->objectName()));
             QVERIFY2(label->geometry().right() < label->parentWidget()->width() - 1,
-                     qPrintable(label->text() + u" passes its parent"_qs));
+                qPrintable(label->text() + u" passes its parent"_qs));
             for (QLabel *other : std::as_const(labels)) {
                 if (other->parentWidget() == label->parentWidget())
                     QVERIFY2(!other->geometry().intersects(label->geometry()),
-                             qPrintable(label->objectName() + u" overlaps "_qs + other->objectName()));
+                        qPrintable(label->objectName() + u" overlaps "_qs + other->objectName()));
             }
             labels.append(label);
         }
@@ -267,9 +305,9 @@ private Q_SLOTS:
         TFormKVZ_Calcs window;
         window.show();
         QSet<QString> names;
-        for (const char *name : {"EditDayKWH", "EditNightKWH", "EditDays", "ComboBoxKVA",
-                                 "ComboBoxFPA", "RadioButton1", "RadioButton2", "ButtonLook",
-                                 "ButtonThesi", "ButtonVersion", "ButtonAbout", "ButtonClose"}) {
+        for (const char *name : { "EditDayKWH", "EditNightKWH", "EditDays", "ComboBoxKVA",
+                 "ComboBoxFPA", "RadioButton1", "RadioButton2", "ButtonLook", "ButtonThesi",
+                 "ButtonVersion", "ButtonAbout", "ButtonClose" }) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(window.control(name));
             QVERIFY2(a, name);
             QString accessibleName = a->text(QAccessible::Name);
@@ -288,7 +326,8 @@ private Q_SLOTS:
             QVERIFY2(!names.contains(accessibleName), qPrintable(accessibleName));
             names.insert(accessibleName);
         }
-        QAccessibleInterface *total = QAccessible::queryAccessibleInterface(window.resultLabel(kvz::Label::SumAll));
+        QAccessibleInterface *total
+            = QAccessible::queryAccessibleInterface(window.resultLabel(kvz::Label::SumAll));
         QCOMPARE(total->text(QAccessible::Name), window.resultLabel(kvz::Label::SumAll)->text());
     }
 };

@@ -34,7 +34,8 @@ private Q_SLOTS:
         QVERIFY(lines[2].startsWith(u"Τελευταία διόρθωση:"_qs));
         QVERIFY(lines[2].contains(u"«Μέση τιμή kWh ημέρας με ΦΠΑ»"_qs));
         QVERIFY(lines[3].startsWith(u"Προτελευταία διόρθωση:"_qs));
-        for (const QString &figure : {u"5,00 €/MWh"_qs, u"2,20 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs})
+        for (const QString &figure :
+            { u"5,00 €/MWh"_qs, u"2,20 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs })
             QVERIFY(lines[3].contains(figure));
         for (const QString &line : lines)
             QVERIFY(!line.trimmed().isEmpty());
@@ -65,9 +66,9 @@ private Q_SLOTS:
         QVERIFY(lines[2].isEmpty());
         QCOMPARE(lines[3], QString::fromUtf16(kWebAddress));
         QCOMPARE(lines[4], u"e-mail: "_qs + QString::fromUtf16(kEmailAddress));
-        for (const QString &piece : {u"±2,00 €"_qs, u"75°"_qs, u"4,63 €/MWh"_qs, u"5,99 €/MWh"_qs,
-                                     u"8,74 €/MWh"_qs, u"μά-μπο"_qs,
-                                     u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_qs})
+        for (const QString &piece :
+            { u"±2,00 €"_qs, u"75°"_qs, u"4,63 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs,
+                u"μά-μπο"_qs, u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_qs })
             QVERIFY2(lines[0].contains(piece), qPrintable(piece));
         QVERIFY(text.contains(u"\r\n\r\n"_qs));
     }
@@ -82,8 +83,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Version") << u"ButtonVersion"_qs << keepFiguresWhole(withLineBreaks(::versionText()));
-        QTest::newRow("About") << u"ButtonAbout"_qs << keepFiguresWhole(withLineBreaks(::aboutText()));
+        QTest::newRow("Version") << u"ButtonVersion"_qs
+                                 << keepFiguresWhole(withLineBreaks(::versionText()));
+        QTest::newRow("About") << u"ButtonAbout"_qs
+                               << keepFiguresWhole(withLineBreaks(::aboutText()));
     }
 
     void versionAndAboutBoxes()
@@ -119,9 +122,10 @@ private Q_SLOTS:
             check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_qs, u"caption"_qs);
             check(w->size() == kPositionClientSize, u"size"_qs);
             check(w->parentWidget() == &window, u"owner"_qs);
-            check(!(w->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
-                                        Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)),
-                  u"caption buttons"_qs);
+            check(!(w->windowFlags()
+                      & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)),
+                u"caption buttons"_qs);
             auto *memo = w->findChild<QPlainTextEdit *>();
             auto *ok = w->findChild<QPushButton *>();
             check(memo && ok, u"children"_qs);
@@ -133,10 +137,12 @@ private Q_SLOTS:
             check(memo->font().family() == window.font().family(), u"memo face"_qs);
             check(ok->font().pointSize() == 8, u"button font"_qs);
             check(memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, u"vertical bar"_qs);
-            check(memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff, u"no horizontal bar"_qs);
+            check(memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
+                u"no horizontal bar"_qs);
             check(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth, u"word wrap"_qs);
             check(memo->isReadOnly(), u"read-only"_qs);
-            check(ok->geometry() == QRect(280, 456, 80, 25) && ok->text() == u"OK"_qs, u"OK button"_qs);
+            check(ok->geometry() == QRect(280, 456, 80, 25) && ok->text() == u"OK"_qs,
+                u"OK button"_qs);
             check(w->focusWidget() == memo, u"memo focused first"_qs);
             QWidget *next = memo->nextInFocusChain();
             while (next != memo && !(next->focusPolicy() & Qt::TabFocus))

@@ -14,7 +14,7 @@ ClassicStyle::ClassicStyle()
 }
 
 QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                                   SubControl sub, const QWidget *widget) const
+    SubControl sub, const QWidget *widget) const
 {
     if (control == CC_ComboBox) {
         if (const auto *box = qstyleoption_cast<const QStyleOptionComboBox *>(option);
@@ -23,12 +23,11 @@ QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionCom
             const int arrowLeft = r.right() - kFrame - kArrowWidth + 1;
             if (sub == SC_ComboBoxArrow)
                 return visualRect(box->direction, r,
-                                  QRect(arrowLeft, r.top() + kFrame, kArrowWidth,
-                                        r.height() - 2 * kFrame));
+                    QRect(arrowLeft, r.top() + kFrame, kArrowWidth, r.height() - 2 * kFrame));
             if (sub == SC_ComboBoxEditField)
                 return visualRect(box->direction, r,
-                                  QRect(r.left() + kFrame, r.top() + kFrame + 1,
-                                        arrowLeft - r.left() - kFrame, r.height() - 2 * kFrame - 2));
+                    QRect(r.left() + kFrame, r.top() + kFrame + 1, arrowLeft - r.left() - kFrame,
+                        r.height() - 2 * kFrame - 2));
         }
     }
     return QProxyStyle::subControlRect(control, option, sub, widget);

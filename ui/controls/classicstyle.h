@@ -10,6 +10,6 @@ class ClassicStyle : public QProxyStyle {
 public:
     ClassicStyle();
 
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option,
-                         SubControl sub, const QWidget *widget) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+        const QWidget *widget) const override;
 };

@@ -42,8 +42,9 @@ void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
 
 bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (dropPressOn_ && (event->type() == QEvent::MouseButtonPress ||
-                         event->type() == QEvent::MouseButtonDblClick)) {
+    if (dropPressOn_
+        && (event->type() == QEvent::MouseButtonPress
+            || event->type() == QEvent::MouseButtonDblClick)) {
         if (watched == dropPressOn_) {
             dropPressOn_ = nullptr;
             return true;

@@ -28,8 +28,8 @@ bool EnterClicksButton::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         auto *button = qobject_cast<QAbstractButton *>(watched);
-        if (button && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) &&
-            !keyEvent->isAutoRepeat()) {
+        if (button && (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter)
+            && !keyEvent->isAutoRepeat()) {
             button->click();
             return true;
         }

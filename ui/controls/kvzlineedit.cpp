@@ -25,8 +25,8 @@ void KvzLineEdit::mousePressEvent(QMouseEvent *event)
 void KvzLineEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QLineEdit::mouseReleaseEvent(event);
-    const bool click = pressedInside_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
+    const bool click = pressedInside_ && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
     pressedInside_ = false;
     if (click)
         emit clicked();

@@ -28,6 +28,6 @@ void KvzLookButton::mousePressEvent(QMouseEvent *event)
     // forwards it), carrying the double-click flag.
     const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
     emit mouseDown(event->button(), shiftStateOf(event->modifiers(), event->buttons(), doubleClick),
-                   event->position().toPoint());
+        event->position().toPoint());
     QPushButton::mousePressEvent(event);
 }
