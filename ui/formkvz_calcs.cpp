@@ -79,11 +79,9 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     Init();
 }
 
-TFormKVZ_Calcs::~TFormKVZ_Calcs()
-{
-    if (CurControl && CurControl->window() == this)
-        CurControl = nullptr;
-}
+// Defined here, where the generated form class is complete. CurControl is a QPointer and
+// empties itself when its control goes.
+TFormKVZ_Calcs::~TFormKVZ_Calcs() = default;
 
 QWidget *TFormKVZ_Calcs::control(const char *name) const
 {

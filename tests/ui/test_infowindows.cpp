@@ -6,7 +6,6 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QtTest>
 
 namespace {
