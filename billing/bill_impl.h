@@ -71,7 +71,8 @@ template <class X> BillAmounts<X> computeBillWith(const BillInputs &in)
     const X DN = X(std::int64_t { in.dayKwh } + std::int64_t { in.nightKwh });
     const X fourNT = X(t::kNightFixed * in.nightSwitch * std::int64_t { in.days });
     const X fourT = X(t::kNightFixed * std::int64_t { in.days });
-    const X P = X(t::contractedPower(in.supplyIndex));
+    const std::int32_t kva = t::contractedPower(in.supplyIndex);
+    const X P = X(kva);
     const X days120 = X(t::kFixedPeriodDays);
     const X days365 = X(t::kPowerPeriodDays);
 
@@ -79,7 +80,7 @@ template <class X> BillAmounts<X> computeBillWith(const BillInputs &in)
 
     // Energy: the whole day consumption at the price of its band.
     a.dayEnergy = store(D * c(t::dayEnergyPrice(in.dayKwh)));
-    const double F = t::fixedCharge(t::contractedPower(in.supplyIndex), in.dayKwh);
+    const double F = t::fixedCharge(kva, in.dayKwh);
 
     // Minimum charge: the day energy charge brought to 120 days is set against the minimum
     // of the supply class, and a charge below it is replaced by the minimum for the period.

@@ -10,13 +10,19 @@ namespace kvz {
 #endif
 
 #if defined(KVZ_X87)
+// A control word with precision control 11 (64-bit significand) and rounding control 00
+// (to nearest), the exception masks left as they are.
+constexpr unsigned short extendedControlWord(unsigned short cw)
+{
+    return static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u);
+}
+
 class ExtendedPrecisionScope {
 public:
     ExtendedPrecisionScope()
     {
         __asm__ volatile("fnstcw %0" : "=m"(saved_));
-        // Precision control 11 (64-bit significand), rounding control 00 (to nearest).
-        unsigned short wanted = static_cast<unsigned short>((saved_ & ~0x0F00u) | 0x0300u);
+        unsigned short wanted = extendedControlWord(saved_);
         if (wanted != saved_)
             __asm__ volatile("fldcw %0" : : "m"(wanted));
     }
@@ -51,9 +57,7 @@ namespace kvz {
 inline void setExtendedPrecision()
 {
 #if defined(KVZ_X87)
-    unsigned short cw;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    cw = static_cast<unsigned short>((cw & ~0x0F00u) | 0x0300u);
+    unsigned short cw = extendedControlWord(ExtendedPrecisionScope::controlWord());
     __asm__ volatile("fldcw %0" : : "m"(cw));
 #endif
 }
