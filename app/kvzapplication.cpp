@@ -2,8 +2,8 @@
 
 #include "controls/classicstyle.h"
 
+#include "modal.h"
 #include <QIcon>
-#include <QMessageBox>
 #include <QPixmap>
 
 #include <exception>
@@ -41,9 +41,5 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
 
 void KvzApplication::showFailure(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kTitle), message, QMessageBox::Ok,
-        activeWindow());
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.exec();
+    showMessageBox(QMessageBox::Critical, QString::fromLatin1(kTitle), message, activeWindow());
 }

@@ -4,14 +4,13 @@
 #include "controls/keyfilter.h"
 #include "infowindows.h"
 #include "look.h"
+#include "modal.h"
 #include "ui_FormKVZ_Calcs.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLocale>
-#include <QMessageBox>
-#include <QScreen>
 
 namespace {
 
@@ -129,11 +128,7 @@ void TFormKVZ_Calcs::showEvent(QShowEvent *event)
 {
     if (!centred_) {
         centred_ = true;
-        if (const QScreen *s = screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(s->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        centreOnDesktop(this);
     }
     QWidget::showEvent(event);
 }
@@ -295,11 +290,7 @@ void TFormKVZ_Calcs::ButtonAboutClick(QObject *)
 void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
 {
     std::unique_ptr<QDialog> window(createPositionWindow(this));
-    if (const QScreen *s = screen()) {
-        QRect r(QPoint(), window->size());
-        r.moveCenter(s->availableGeometry().center());
-        window->move(r.topLeft());
-    }
+    centreOnDesktop(window.get());
     FocusTracker::noteModalShown();
     window->exec();
 }
@@ -341,12 +332,8 @@ std::string TFormKVZ_Calcs::fieldText(kvz::Field field) const
 
 void TFormKVZ_Calcs::showError(std::string_view message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"),
-        QString::fromUtf8(message.data(), qsizetype(message.size())), QMessageBox::Ok, this);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    FocusTracker::noteModalShown();
-    box.exec();
+    showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
+        QString::fromUtf8(message.data(), qsizetype(message.size())), this);
 }
 
 void TFormKVZ_Calcs::setCaption(kvz::Label label, std::string_view caption)

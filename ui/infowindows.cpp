@@ -1,10 +1,9 @@
 #include "infowindows.h"
 
-#include "controls/focustracker.h"
+#include "modal.h"
 
 #include <QDialog>
 #include <QFont>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -111,13 +110,8 @@ QString keepFiguresWhole(const QString &text)
 
 void showInformationBox(QWidget *parent, const QString &text)
 {
-    QMessageBox box(QMessageBox::Information, u"Information"_qs,
-        keepFiguresWhole(withLineBreaks(text)), QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    FocusTracker::noteModalShown();
-    box.exec();
+    showMessageBox(QMessageBox::Information, u"Information"_qs,
+        keepFiguresWhole(withLineBreaks(text)), parent);
 }
 
 QDialog *createPositionWindow(QWidget *owner)
