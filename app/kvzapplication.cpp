@@ -1,8 +1,8 @@
 #include "kvzapplication.h"
 
 #include "controls/classicstyle.h"
-
 #include "modal.h"
+
 #include <QIcon>
 #include <QPixmap>
 
