@@ -59,7 +59,7 @@ template <class X> double store(const X &v)
 template <class X> BillAmounts<X> computeBillWith(const BillInputs &in)
 {
     namespace t = tariff;
-    ExtendedPrecisionScope precision;
+    [[maybe_unused]] ExtendedPrecisionScope precision;
     ArithmeticFaults<X>::clear();
 
     const auto c = [](const ExtendedConstant &k) { return extendedValue<X>(k); };

@@ -40,22 +40,36 @@ struct Decomposed {
     int exponent = 0;
 };
 
-inline Decomposed decompose(long double v)
+// Takes a value of a binary type apart on its own significand width. A double is read as a
+// double: going through long double would be exact on x86, but where long double has a
+// 113-bit significand (64-bit ARM, POWER, s390x) the significand no longer fits 64 bits.
+template <class Float> Decomposed decomposeBinary(Float v, int significandBits)
 {
     Decomposed d;
     d.negative = std::signbit(v);
-    if (v == 0.0L)
+    if (v == Float(0))
         return d;
     int e = 0;
-    long double frac = std::frexp(std::fabs(v), &e); // in [0.5, 1)
-    d.mantissa = static_cast<std::uint64_t>(std::ldexp(frac, LDBL_MANT_DIG));
-    d.exponent = e - LDBL_MANT_DIG;
+    const Float frac = std::frexp(std::fabs(v), &e); // in [0.5, 1)
+    d.mantissa = static_cast<std::uint64_t>(std::ldexp(frac, significandBits));
+    d.exponent = e - significandBits;
     return d;
 }
 
 inline Decomposed decompose(double v)
 {
-    return decompose(static_cast<long double>(v));
+    static_assert(DBL_MANT_DIG <= 64);
+    return decomposeBinary(v, DBL_MANT_DIG);
 }
+
+// Only where a long double's significand fits the 64 bits of `Decomposed`: the x87 format
+// (64 bits) and the targets whose long double is a plain double (53 bits). A wider long
+// double is not an amount of this program and has no overload to be read through.
+#if LDBL_MANT_DIG <= 64
+inline Decomposed decompose(long double v)
+{
+    return decomposeBinary(v, LDBL_MANT_DIG);
+}
+#endif
 
 } // namespace kvz

@@ -14,10 +14,12 @@ namespace kvz {
 // zero carries no minus sign.
 std::string formatFixed(const Decomposed &value, int decimals, std::string_view separator);
 
+#if LDBL_MANT_DIG <= 64
 inline std::string formatFixed(long double value, int decimals, std::string_view separator)
 {
     return formatFixed(decompose(value), decimals, separator);
 }
+#endif
 
 inline std::string formatFixed(double value, int decimals, std::string_view separator)
 {

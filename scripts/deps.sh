@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/deps.sh [run|test]   (test adds what the test suite needs)
+# Usage: scripts/deps.sh [run|test|windows]
+#   test adds what the test suite needs, the cross compilers and emulators included;
+#   windows what scripts/windows.sh needs to build and check the Windows program.
 set -euo pipefail
 
 packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
           imagemagick)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
-               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus)
+               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
+               googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
+               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64)
+fi
+if [ "${1:-run}" = windows ]; then
+    packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
+               dpkg-dev wine wine64 xdotool tesseract-ocr tesseract-ocr-ell zip)
+fi
+
+# The AArch64 build links MPFR and GMP of Debian's arm64 architecture.
+if printf '%s\n' "${packages[@]}" | grep -q ':arm64$' \
+    && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    "${sudo_cmd[@]}" dpkg --add-architecture arm64
 fi
 
 missing=()

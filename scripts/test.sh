@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test; runs the fuzz
 # targets briefly; then runs the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and once more with the software extended arithmetic.
+# UndefinedBehaviorSanitizer, and once more with the software extended arithmetic; last, builds
+# the bill and its tests for 64-bit ARM, 32-bit x86 and Windows x86-64 and runs them there
+# (qemu-user, Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -33,3 +35,24 @@ cmake -S . -B build/soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ
       -DKVZ_BUILD_BENCH=OFF
 cmake --build build/soft -j "$jobs"
 (cd build/soft && ctest --output-on-failure -j "$jobs")
+
+# The same cents on other processors and on Windows: billing/, kvz-bill and their tests built
+# with Debian's cross compilers and run on the target through qemu-user or Wine, the golden
+# bills included.
+for target in aarch64-linux-gnu i686-linux-gnu x86_64-w64-mingw32; do
+    echo "== $target"
+    cmake -S . -B "build/$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_BUILD_GUI=OFF -DKVZ_BUILD_BENCH=OFF
+    cmake --build "build/$target" -j "$jobs"
+    if [ "$target" = x86_64-w64-mingw32 ]; then
+        # One Wine server for the whole run, instead of one start-up per test. The prefix is
+        # made first, away from ctest's pipes: Wine's own services stay up with the server and
+        # would hold a test's output open.
+        export WINEPREFIX="$PWD/build/$target/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+        mkdir -p "$WINEPREFIX"
+        wineserver -p
+        trap 'wineserver -k 2>/dev/null || true' EXIT
+        wine wineboot --init >/dev/null 2>&1 </dev/null
+    fi
+    (cd "build/$target" && ctest --output-on-failure -j "$jobs")
+done

@@ -13,6 +13,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace {
 
 constexpr std::string_view kUsage
@@ -32,7 +36,11 @@ constexpr std::string_view kUsage
       "  --help         print this text\n"
       "\n"
       "Number fields take what the window's fields take: decimal or $/0x hexadecimal integers.\n"
+#if defined(_WIN32)
+      "Amounts use the decimal symbol of the user's regional settings.\n"
+#else
       "Amounts use the locale's decimal separator (LC_ALL / LC_NUMERIC).\n"
+#endif
       "Exit status: 0 bill printed, 1 a bad number field, 2 a bad option.\n";
 
 class CliView final : public kvz::BillView {
@@ -122,10 +130,40 @@ std::string localeDecimalSeparator()
     return s.substr(0, len);
 }
 
+#if defined(_WIN32)
+// A Windows console shows bytes in its own code page (737 or 1253 for Greek users), not as
+// UTF-8: while the tool writes, the console is switched to UTF-8, and back when it ends.
+// Pipes and files get the UTF-8 bytes as they are.
+class Utf8Console {
+public:
+    Utf8Console()
+        : saved_(GetConsoleOutputCP())
+    {
+        if (saved_ != 0 && saved_ != CP_UTF8)
+            SetConsoleOutputCP(CP_UTF8);
+    }
+    ~Utf8Console()
+    {
+        std::cout.flush();
+        std::cerr.flush();
+        if (saved_ != 0 && saved_ != CP_UTF8)
+            SetConsoleOutputCP(saved_);
+    }
+    Utf8Console(const Utf8Console &) = delete;
+    Utf8Console &operator=(const Utf8Console &) = delete;
+
+private:
+    UINT saved_;
+};
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+#if defined(_WIN32)
+    const Utf8Console console;
+#endif
     CliView view;
     bool json = false;
     for (int i = 1; i < argc; ++i) {

@@ -7,12 +7,24 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
+// An amount of the bill's extended type, from its decimal text rounded once to 64 bits: the
+// same value whichever type computes bills on this target.
+kvz::Decomposed extended(const char *text)
+{
+#if defined(KVZ_SOFT_EXTENDED)
+    return kvz::decompose(kvz::SoftExtended::fromDecimal(text));
+#else
+    return kvz::decompose(std::strtold(text, nullptr));
+#endif
+}
+
 struct Row {
     const char *name;
-    long double value;
+    kvz::Decomposed value;
     int decimals;
     const char *expected;
 };
@@ -20,30 +32,33 @@ struct Row {
 TEST(FormatFixed, RoundingBoundaries)
 {
     const Row rows[] = {
-        { "double just above 6.655", 6.655, 2, "6.66" },
-        { "double just below 1.085", 1.085, 2, "1.08" },
-        { "exact half goes away from zero", 0.125L, 2, "0.13" },
-        { "exact half, negative", -0.125L, 2, "-0.13" },
-        { "exact half at three decimals", 0.0625L, 3, "0.063" },
-        { "double just below a half cent stays below", std::nextafter(0.125, 0.0), 2, "0.12" },
-#if LDBL_MANT_DIG == 64
-        { "extended just below a half cent reaches it at 18 digits", std::nextafterl(0.125L, 0.0L),
-            2, "0.13" },
-        { "18-digit tie goes to even (down)", 1000000000000000005.0L, 0, "1000000000000000000" },
-        { "18-digit tie goes to even (up)", 1000000000000000015.0L, 0, "1000000000000000020" },
-#endif
-        { "carry through nines", 9.995L, 2, "10.00" },
-        { "carry at 18 digits", 0.99999999999999999999L, 2, "1.00" },
-        { "zero", 0.0L, 2, "0.00" },
-        { "negative zero has no sign", -0.0L, 2, "0.00" },
-        { "rounds to zero from below: no sign", -0.004L, 2, "0.00" },
-        { "just under a negative half cent", -0.0049L, 2, "0.00" },
-        { "negative half cent", -0.005L, 2, "-0.01" },
-        { "tiny positive", 1e-30L, 3, "0.000" },
-        { "half of the last decimal from far below", 0.0005L, 3, "0.001" },
-        { "large amount, no grouping", 71582788.2333333L, 2, "71582788.23" },
-        { "whole number", 45.0L, 2, "45.00" },
-        { "no decimals", 2.5L, 0, "3" },
+        { "double just above 6.655", kvz::decompose(6.655), 2, "6.66" },
+        { "double just below 1.085", kvz::decompose(1.085), 2, "1.08" },
+        { "double just below a half cent stays below",
+            kvz::decompose(std::nextafter(0.125, 0.0)), 2, "0.12" },
+        { "large double, no grouping", kvz::decompose(71582788.2333333), 2, "71582788.23" },
+        { "exact half goes away from zero", extended("0.125"), 2, "0.13" },
+        { "exact half, negative", extended("-0.125"), 2, "-0.13" },
+        { "exact half at three decimals", extended("0.0625"), 3, "0.063" },
+        // 0.125 less one unit in the last of 64 bits (2^-67).
+        { "extended just below a half cent reaches it at 18 digits",
+            extended("0.12499999999999999999322"), 2, "0.13" },
+        { "18-digit tie goes to even (down)", extended("1000000000000000005"), 0,
+            "1000000000000000000" },
+        { "18-digit tie goes to even (up)", extended("1000000000000000015"), 0,
+            "1000000000000000020" },
+        { "carry through nines", extended("9.995"), 2, "10.00" },
+        { "carry at 18 digits", extended("0.99999999999999999999"), 2, "1.00" },
+        { "zero", extended("0"), 2, "0.00" },
+        { "negative zero has no sign", kvz::decompose(-0.0), 2, "0.00" },
+        { "rounds to zero from below: no sign", extended("-0.004"), 2, "0.00" },
+        { "just under a negative half cent", extended("-0.0049"), 2, "0.00" },
+        { "negative half cent", extended("-0.005"), 2, "-0.01" },
+        { "tiny positive", extended("1e-30"), 3, "0.000" },
+        { "half of the last decimal from far below", extended("0.0005"), 3, "0.001" },
+        { "large amount, no grouping", extended("71582788.2333333"), 2, "71582788.23" },
+        { "whole number", extended("45"), 2, "45.00" },
+        { "no decimals", extended("2.5"), 0, "3" },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
@@ -54,7 +69,7 @@ TEST(FormatFixed, RoundingBoundaries)
 TEST(FormatFixed, SeparatorIsTheLocalesSymbol)
 {
     EXPECT_EQ(kvz::formatFixed(218.65, 2, ","), "218,65");
-    EXPECT_EQ(kvz::formatFixed(0.129L, 3, "."), "0.129");
+    EXPECT_EQ(kvz::formatFixed(extended("0.129"), 3, "."), "0.129");
     EXPECT_EQ(kvz::formatFixed(1234567.891, 2, "٫"), "1234567٫89");
 }
 

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # kvz-bill as a script would use it: captions, JSON, errors, exit statuses, locales.
+# Arguments: the command that runs kvz-bill (an emulator and its options may come first).
 set -u
-bill="$1"
+cmd=("$@")
+
+# Runs kvz-bill with Windows line ends (CR LF) read as plain ones, on stdout and stderr.
+bill() {
+    "${cmd[@]}" "$@" 2> >(tr -d '\r' >&2) | tr -d '\r'
+    return "${PIPESTATUS[0]}"
+}
 failures=0
 passes=0
 
@@ -16,22 +23,22 @@ check() { # name expected actual
 
 export LC_ALL=C.UTF-8
 
-out=$("$bill")
+out=$(bill)
 check "default bill has 22 lines" 22 "$(printf '%s\n' "$out" | wc -l)"
 check "default first line" "Ενέργεια ημέρας: 89.65" "$(printf '%s\n' "$out" | head -n 1)"
 check "default total with VAT" "Σύνολο όλων με ΦΠΑ: 218.65" "$(printf '%s\n' "$out" | sed -n 19p)"
 
-check "hex day field as the window reads it" "$out" "$("$bill" --day ' 0x44C')"
-check "inline option value" "$out" "$("$bill" --day=1100 --vat 13)"
+check "hex day field as the window reads it" "$out" "$(bill --day ' 0x44C')"
+check "inline option value" "$out" "$(bill --day=1100 --vat 13)"
 
-out=$("$bill" --no-night --night 999)
+out=$(bill --no-night --night 999)
 check "single rate hides two averages" 20 "$(printf '%s\n' "$out" | wc -l)"
 check "single rate ignores --night" "Ενέργεια νύχτας: 0.00" "$(printf '%s\n' "$out" | sed -n 3p)"
 
-out=$("$bill" --day 20 --days 120 --supply 3X35 --no-night)
+out=$(bill --day 20 --days 120 --supply 3X35 --no-night)
 check "three-phase minimum" "Ενέργεια ημέρας: 3.78" "$(printf '%s\n' "$out" | head -n 1)"
 
-json=$("$bill" --json --day 0 --night 0)
+json=$(bill --json --day 0 --night 0)
 check "json nulls for hidden averages" 3 "$(printf '%s' "$json" | grep -o ':null' | wc -l)"
 check "json keys" 22 "$(printf '%s' "$json" | grep -o '"Label[A-Za-z0-9]*":' | wc -l)"
 if command -v python3 >/dev/null; then
@@ -39,20 +46,20 @@ if command -v python3 >/dev/null; then
         "$(printf '%s' "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["LabelSumAll"])')"
 fi
 
-err=$("$bill" --day 12.5 --days 0 2>&1 >/dev/null); status=$?
+err=$(bill --day 12.5 --days 0 2>&1 >/dev/null); status=$?
 check "bad day exit status" 1 "$status"
 check "bad day message" "Λάθος αριθμός στο πεδίο kWh ημέρας. Ο αριθμός πρέπει να είναι ακέραιος και θετικός." "$err"
-check "bad field prints nothing on stdout" "" "$("$bill" --days 0 2>/dev/null)"
+check "bad field prints nothing on stdout" "" "$(bill --days 0 2>/dev/null)"
 
-"$bill" --supply 2X20 >/dev/null 2>&1; check "bad supply exit status" 2 $?
-"$bill" --vat 20% >/dev/null 2>&1; check "bad VAT exit status" 2 $?
-"$bill" --frobnicate >/dev/null 2>&1; check "unknown option exit status" 2 $?
-"$bill" --day >/dev/null 2>&1; check "missing value exit status" 2 $?
-check "usage errors print nothing on stdout" "" "$("$bill" --vat 20% 2>/dev/null)"
-"$bill" --help | grep -q '^Usage: kvz-bill'; check "help on stdout" 0 $?
+bill --supply 2X20 >/dev/null 2>&1; check "bad supply exit status" 2 $?
+bill --vat 20% >/dev/null 2>&1; check "bad VAT exit status" 2 $?
+bill --frobnicate >/dev/null 2>&1; check "unknown option exit status" 2 $?
+bill --day >/dev/null 2>&1; check "missing value exit status" 2 $?
+check "usage errors print nothing on stdout" "" "$(bill --vat 20% 2>/dev/null)"
+bill --help | grep -q '^Usage: kvz-bill'; check "help on stdout" 0 $?
 
 if locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
-    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 "$bill" | head -n 1)"
+    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 bill | head -n 1)"
 else
     echo "note: el_GR.UTF-8 locale not installed, comma case skipped"
 fi
