@@ -2,11 +2,13 @@
 
 #include "controls/focustracker.h"
 #include "controls/keyfilter.h"
+#include "controls/leftbuttonfocus.h"
 #include "infowindows.h"
 #include "look.h"
 #include "modal.h"
 #include "ui_FormKVZ_Calcs.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -22,6 +24,15 @@ const char *const kFallbackFamilies[]
     = { "Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans" };
 
 constexpr int kFontPixelSize = 11;
+
+// Qt exposes a plain top-level widget as a filler; screen readers and voice control look for
+// an application's windows as frames.
+QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TFormKVZ_Calcs") && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
 
 } // namespace
 
@@ -41,6 +52,11 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
 {
+    static const bool accessibleFactory = [] {
+        QAccessible::installFactory(accessibleMainWindow);
+        return true;
+    }();
+    Q_UNUSED(accessibleFactory);
     ui_->setupUi(this);
     setFixedSize(width(), height());
     setWindowIconText(QStringLiteral("KVZ_Calculator"));
@@ -151,6 +167,7 @@ void TFormKVZ_Calcs::bindEvents()
     const QList<QWidget *> inputs
         = { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays, ui_->ComboBoxKVA, ui_->ComboBoxFPA };
     focus_ = new FocusTracker(this);
+    new LeftButtonFocus(this);
     connect(focus_, &FocusTracker::exited, this, [this, inputs](QWidget *w) {
         if (inputs.contains(w))
             Recalc(w);

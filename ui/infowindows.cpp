@@ -1,5 +1,6 @@
 #include "infowindows.h"
 
+#include "controls/keyfilter.h"
 #include "modal.h"
 
 #include <QDialog>
@@ -151,6 +152,8 @@ QDialog *createPositionWindow(QWidget *owner)
     ok->setAutoDefault(false);
     QObject::connect(
         ok, &QPushButton::clicked, window, [window] { window->done(QDialog::Accepted); });
+    // Enter on the focused OK clicks it, as on every button of the program.
+    (new EnterClicksButton(window))->watch(ok);
 
     QWidget::setTabOrder(memo, ok);
     memo->setFocus(Qt::OtherFocusReason);

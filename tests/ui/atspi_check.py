@@ -44,14 +44,18 @@ expect(sorted(texts) == sorted(["Κιλοβατώρες ημέρας", "Κιλο
        f"fields: {texts}")
 combos = {tuple(labelled_by(n)) for n in seen.get("combo box", [])}
 expect(combos == {("Παροχή:",), ("ΦΠΑ:",)}, f"lists labelled by: {combos}")
+# A voice-control user says what he sees: each name holds the caption shown.
 buttons = sorted(n.name for n in seen.get("push button", []))
-expect(buttons == sorted(["Αλλαγή χρωμάτων", "Θέση", "Έκδοση", "Σχετικά", "Κλείσε"]), f"buttons: {buttons}")
+expect(buttons == sorted(["Look", "Θέση", "Version", "About", "Κλείσε"]), f"buttons: {buttons}")
+expect(all(n.description for n in seen.get("push button", [])), "a button has no description")
 radios = sorted(n.name for n in seen.get("radio button", []))
-expect(radios == sorted(["Έχω νυχτερινό τιμολόγιο", "Δεν έχω νυχτερινό τιμολόγιο"]), f"options: {radios}")
+expect(radios == sorted(["'Εχω νυχτερινό τιμολόγιο", "Δεν έχω νυχτερινό τιμολόγιο"]), f"options: {radios}")
+frames = [n.name for n in seen.get("frame", [])]
+expect(frames == ["Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"], f"main window frames: {frames}")
 labels = [n.name for n in seen.get("label", [])]
 expect(any(l.startswith("Σύνολο όλων με ΦΠΑ: 218") for l in labels), "total with VAT not read")
 expect(any(l.startswith("Ενέργεια ημέρας: 89") for l in labels), "day energy not read")
 
 print("\n".join(f"FAIL {f}" for f in failures))
-print(f"{6 - len(failures)} passed, {len(failures)} failed")
+print(f"{8 - len(failures)} passed, {len(failures)} failed")
 sys.exit(1 if failures else 0)

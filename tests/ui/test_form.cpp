@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -319,8 +320,13 @@ private Q_SLOTS:
                 accessibleName = window.control(name)->accessibleName();
             }
             QVERIFY2(!accessibleName.isEmpty(), name);
+            // Voice control finds a control by what it shows: the name holds the caption, and
+            // a Greek explanation is there for every control, in the name or the description.
+            if (auto *button = qobject_cast<QAbstractButton *>(window.control(name)))
+                QVERIFY2(accessibleName.contains(button->text()), qPrintable(accessibleName));
+            const QString spoken = accessibleName + a->text(QAccessible::Description);
             bool greek = false;
-            for (QChar ch : accessibleName)
+            for (QChar ch : spoken)
                 greek = greek || (ch.unicode() >= 0x0370 && ch.unicode() <= 0x03FF);
             QVERIFY2(greek, qPrintable(accessibleName));
             QVERIFY2(!names.contains(accessibleName), qPrintable(accessibleName));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWindow>
 
 int FocusTracker::modalCount_ = 0;
 
@@ -29,7 +30,8 @@ void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
         const int before = modalCount_;
         QPointer<QWidget> target(now);
         emit exited(old);
-        if (modalCount_ != before && QGuiApplication::mouseButtons() != Qt::NoButton)
+        if (modalCount_ != before
+            && (pressInFlight_ || QGuiApplication::mouseButtons() != Qt::NoButton))
             dropPressOn_ = target;
         if (target)
             emit entered(target);
@@ -42,15 +44,28 @@ void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
 
 bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
 {
-    if (dropPressOn_
-        && (event->type() == QEvent::MouseButtonPress
-            || event->type() == QEvent::MouseButtonDblClick)) {
-        if (watched == dropPressOn_) {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    const bool mouse = press || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+    if (!mouse)
+        return QObject::eventFilter(watched, event);
+
+    if (watched->isWindowType()) {
+        if (watched == static_cast<QObject *>(window_->windowHandle()))
+            pressInFlight_ = press;
+        return QObject::eventFilter(watched, event);
+    }
+
+    if (press) {
+        pressInFlight_ = false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (dropPressOn_ && widget
+            && (widget == dropPressOn_ || dropPressOn_->isAncestorOf(widget))) {
             dropPressOn_ = nullptr;
             return true;
         }
     }
-    if (event->type() == QEvent::MouseButtonRelease)
+    if (type == QEvent::MouseButtonRelease)
         dropPressOn_ = nullptr;
     return QObject::eventFilter(watched, event);
 }

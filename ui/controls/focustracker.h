@@ -11,8 +11,9 @@
 // program) is neither.
 //
 // When an exit handler opens a modal box while a mouse press is moving the focus, the press
-// itself is dropped once the box is closed: its release went to the box, and a button
-// would otherwise be left looking pressed.
+// itself is dropped once the box is closed, whether its release came while the box was open
+// or comes later: a click that a box interrupted has not happened. Otherwise a button or an
+// option would be left pressed, with no release to come, or clicked behind the box.
 class FocusTracker : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +35,9 @@ private:
 
     QWidget *window_;
     bool entered_ = false;
+    // A press reaches the window before the control under the mouse, and the control takes
+    // the focus before its own press arrives: between the two, a press is being delivered.
+    bool pressInFlight_ = false;
     QPointer<QWidget> dropPressOn_;
     static int modalCount_;
 };

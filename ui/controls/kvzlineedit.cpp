@@ -3,6 +3,14 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 
+#include <limits>
+
+KvzLineEdit::KvzLineEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
 void KvzLineEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);

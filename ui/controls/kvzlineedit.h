@@ -4,11 +4,12 @@
 
 // A number field as the form expects it: a click (press and release inside) is announced,
 // and the whole text is selected whenever the field gains the focus other than by the mouse
-// (Tab, or the program moving the focus back to it).
+// (Tab, or the program moving the focus back to it). A field has no length limit (Qt's
+// default stops at 32,767 characters): a long paste reaches the bill's check whole.
 class KvzLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit KvzLineEdit(QWidget *parent = nullptr);
 
 signals:
     void clicked();

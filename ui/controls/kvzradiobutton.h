@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QRadioButton>
+
+// An option of an exclusive group with the tab stops of a classic Windows form: at first
+// every option of the group is a tab stop, so Tab visits each; once the user has changed
+// the selection, only the selected option is (Qt's own rule from then on, which otherwise
+// keeps only the focused option as soon as one of them has had the focus).
+class KvzRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit KvzRadioButton(QWidget *parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    QList<KvzRadioButton *> group() const;
+    bool selectionChanged_ = false;
+};

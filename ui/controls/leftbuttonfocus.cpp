@@ -1,0 +1,53 @@
+#include "leftbuttonfocus.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWindow>
+
+LeftButtonFocus::LeftButtonFocus(QWidget *window)
+    : QObject(window)
+    , window_(window)
+{
+    qApp->installEventFilter(this);
+}
+
+LeftButtonFocus::~LeftButtonFocus()
+{
+    restore();
+}
+
+void LeftButtonFocus::restore()
+{
+    if (held_)
+        held_->setFocusPolicy(savedPolicy_);
+    held_ = nullptr;
+}
+
+bool LeftButtonFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    if (!press && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return QObject::eventFilter(watched, event);
+
+    if (watched->isWindowType()) {
+        if (watched != static_cast<QObject *>(window_->windowHandle()))
+            return QObject::eventFilter(watched, event);
+        restore();
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (press && mouse->button() != Qt::LeftButton) {
+            QWidget *w = window_->childAt(mouse->position().toPoint());
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            if (button && (button->focusPolicy() & Qt::ClickFocus)) {
+                held_ = button;
+                savedPolicy_ = button->focusPolicy();
+                button->setFocusPolicy(Qt::FocusPolicy(savedPolicy_ & ~Qt::ClickFocus));
+            }
+        }
+    } else if (held_ && watched == held_) {
+        // The control's own press: the focus has been dealt with by now.
+        restore();
+    }
+    return QObject::eventFilter(watched, event);
+}
