@@ -326,19 +326,124 @@ private Q_SLOTS:
         QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_qs);
     }
 
-    void noButtonStaysPressedWhenABoxInterruptsItsClick()
+    // A click whose focus change opens an error box has not happened, whichever way its
+    // release comes: while the box is open (the window does not get it) or after the box.
+    void interruptedClick_data()
     {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<bool>("releaseWhileBoxOpen");
+        const struct {
+            const char *name;
+            const char *control;
+            bool doubleClick;
+        } kinds[] = {
+            { "push button", "ButtonAbout", false },
+            { "Look, with its mouse-down step", "ButtonLook", false },
+            { "option already selected", "RadioButton1", false },
+            { "option not selected", "RadioButton2", false },
+            { "double click on Look", "ButtonLook", true },
+        };
+        for (const auto &k : kinds) {
+            for (const bool during : { true, false }) {
+                QTest::addRow("%s, %s %s", k.name, k.doubleClick ? "the rest" : "release",
+                    during ? "while the box is open" : "after it")
+                    << QString::fromLatin1(k.control) << k.doubleClick << during;
+            }
+        }
+    }
+
+    void interruptedClick()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, doubleClick);
+        QFETCH(bool, releaseWhileBoxOpen);
         edit("EditDayKWH")->setText(u"abc"_qs);
-        auto *about = button("ButtonAbout");
+        focusOn(combo("ComboBoxKVA")); // leaving the list computes, and finds the bad field
+        boxes->clear();
+        auto *target = button(control.toLatin1().constData());
+        const bool wasChecked = target->isChecked();
+        const int scheme = LookIndex;
+        const QColor windowColour = window->palette().color(QPalette::Window);
         QWindow *handle = window->windowHandle();
-        const QPoint at = about->mapTo(window.get(), about->rect().center());
-        QTest::mousePress(handle, Qt::LeftButton, {}, at);
-        QTRY_COMPARE(boxes->count(), 1);
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
-        QVERIFY(!about->isDown());
+        const QPoint at = target->mapTo(window.get(), target->rect().center());
+
+        // The rest of a click that the box interrupted: its release, and for a double click
+        // the second click, which Qt reports with the double-click flag.
+        const auto restOfTheClick = [&] {
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+            if (doubleClick) {
+                QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+            }
+        };
+        if (doubleClick && !releaseWhileBoxOpen) {
+            // A double click as a whole: the first press opens the box, which is answered
+            // before the rest of the double click arrives.
+            QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+        }
+        if (releaseWhileBoxOpen)
+            boxes->onOpen = [&](QWidget *) { restOfTheClick(); };
+        if (!doubleClick || releaseWhileBoxOpen)
+            QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        boxes->onOpen = nullptr;
+        QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        if (!releaseWhileBoxOpen && !doubleClick)
+            restOfTheClick();
         QTest::qWait(50);
-        QCOMPARE(boxes->count(), 1); // the interrupted click does not open About
+
+        QVERIFY(!target->isDown());
+        QCOMPARE(target->isChecked(), wasChecked);
+        QCOMPARE(button("RadioButton1")->isChecked(), true);
+        QCOMPARE(boxes->count(), 1); // the interrupted click opens no About box
+        QCOMPARE(LookIndex, scheme);
+        QCOMPARE(window->palette().color(QPalette::Window), windowColour);
+        for (const char *name : { "ButtonLook", "ButtonThesi", "ButtonVersion", "ButtonAbout",
+                 "ButtonClose", "RadioButton1", "RadioButton2" })
+            QVERIFY2(!button(name)->isDown(), name);
+    }
+
+    // Only the left button focuses a button or an option: a right or middle press leaves the
+    // focus, and with it the bill, where it is. Look's right press still zeroes its step.
+    void otherButtonsTakeNoFocus_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("mouseButton");
+        for (const char *control : { "ButtonAbout", "ButtonLook", "RadioButton2", "RadioButton1" }) {
+            QTest::addRow("right press on %s", control)
+                << QString::fromLatin1(control) << int(Qt::RightButton);
+            QTest::addRow("middle press on %s", control)
+                << QString::fromLatin1(control) << int(Qt::MiddleButton);
+        }
+        QTest::addRow("right press on the window") << QString() << int(Qt::RightButton);
+    }
+
+    void otherButtonsTakeNoFocus()
+    {
+        QFETCH(QString, control);
+        QFETCH(int, mouseButton);
+        auto *day = edit("EditDayKWH");
+        day->setText(u"abc"_qs);
+        focusOn(day);
+        AddIndex = 1;
+        const int before = computed();
+        QWindow *handle = window->windowHandle();
+        QWidget *target = control.isEmpty() ? window.get() : window->control(control.toLatin1());
+        const QPoint at = control.isEmpty() ? QPoint(20, 300)
+                                            : target->mapTo(window.get(), target->rect().center());
+        QTest::mouseClick(handle, Qt::MouseButton(mouseButton), {}, at);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::focusWidget(), day);
+        QCOMPARE(computed(), before);
+        QCOMPARE(boxes->count(), 0);
+        QVERIFY(button("RadioButton1")->isChecked());
+        if (control == u"ButtonLook"_qs)
+            QCOMPARE(AddIndex, 0);
+        // The left button still focuses, and leaving the bad field still reports it.
+        if (!control.isEmpty()) {
+            QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+            QTRY_COMPARE(boxes->count(), 1);
+        }
     }
 
     // --- the colour ring ---
