@@ -57,8 +57,11 @@ bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
     }
 
     if (press) {
-        pressInFlight_ = false;
         auto *widget = qobject_cast<QWidget *>(watched);
+        // Only a press inside this window ends the one in flight: a click on the box that
+        // the focus change opened does not.
+        if (widget && (widget == window_ || inWindow(widget)))
+            pressInFlight_ = false;
         if (dropPressOn_ && widget
             && (widget == dropPressOn_ || dropPressOn_->isAncestorOf(widget))) {
             dropPressOn_ = nullptr;
