@@ -326,6 +326,24 @@ private Q_SLOTS:
         QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_qs);
     }
 
+    // Undo stops at the value last committed, so a long session keeps no growing history.
+    void commitEndsTheUndoHistory()
+    {
+        auto *day = edit("EditDayKWH");
+        focusOn(day);
+        QTest::keyClicks(day, u"123"_qs);
+        QVERIFY(day->isUndoAvailable());
+        QTest::keyClick(day, Qt::Key_Return);
+        QVERIFY(!day->isUndoAvailable());
+        QCOMPARE(day->selectedText(), u"123"_qs);
+        QTest::keyClicks(day, u"45"_qs);
+        QTest::keyClick(day, Qt::Key_Tab);
+        QVERIFY(!day->isUndoAvailable());
+        QCOMPARE(day->text(), u"45"_qs);
+        // 45 kWh at 0.05625 is 2.53, below the minimum charge for 125 days.
+        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 3.94"_qs);
+    }
+
     // A click whose focus change opens an error box has not happened, whichever way its
     // release comes: while the box is open (the window does not get it) or after the box.
     void interruptedClick_data()

@@ -10,6 +10,7 @@
 // A long soak, with memory figures: KVZ_STORM_ACTIONS=10000 build/asan/tests/ui/test_storm
 
 #include "calculate.h"
+#include "controls/classicstyle.h"
 #include "formkvz_calcs.h"
 #include "look.h"
 
@@ -497,6 +498,12 @@ class TestStorm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's own look, so that the storm meets the caches a user's session has.
+        QApplication::setStyle(new ClassicStyle);
+    }
+
     void randomActions()
     {
         const quint32 seed = qEnvironmentVariableIsSet("KVZ_STORM_SEED")

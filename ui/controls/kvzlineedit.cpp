@@ -1,6 +1,7 @@
 #include "kvzlineedit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <limits>
@@ -22,6 +23,40 @@ void KvzLineEdit::focusInEvent(QFocusEvent *event)
     default:
         selectAll();
     }
+}
+
+void KvzLineEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    forgetUndoHistory();
+}
+
+void KvzLineEdit::keyPressEvent(QKeyEvent *event)
+{
+    QLineEdit::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        forgetUndoHistory();
+}
+
+// Qt keeps every keystroke and every removed character for undo, so in a long session the
+// history of a field only grows (by tens of kilobytes for one long paste). A committed value
+// is where undo stops; setting the same text is the only way Qt offers to drop the rest.
+void KvzLineEdit::forgetUndoHistory()
+{
+    if (!isUndoAvailable() && !isRedoAvailable())
+        return;
+    const QString current = text();
+    const bool wholeSelected = hasSelectedText() && selectedText() == current;
+    const int start = selectionStart();
+    const int length = selectedText().size();
+    const int cursor = cursorPosition();
+    setText(current);
+    if (wholeSelected)
+        selectAll();
+    else if (start >= 0 && length > 0)
+        setSelection(start, length);
+    else
+        setCursorPosition(cursor);
 }
 
 void KvzLineEdit::mousePressEvent(QMouseEvent *event)

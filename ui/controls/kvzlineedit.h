@@ -6,6 +6,7 @@
 // and the whole text is selected whenever the field gains the focus other than by the mouse
 // (Tab, or the program moving the focus back to it). A field has no length limit (Qt's
 // default stops at 32,767 characters): a long paste reaches the bill's check whole.
+// Undo goes back to the value last committed (Enter, or leaving the field), not further.
 class KvzLineEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,9 +17,12 @@ signals:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void forgetUndoHistory();
     bool pressedInside_ = false;
 };
