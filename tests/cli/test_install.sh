@@ -40,6 +40,11 @@ if [ -n "$windres" ]; then
         keys=$(grep -o 'VALUE [L]*"[^"]*"' "$out" | sed 's/VALUE L*//' | tr -d '"' | head -n 12 | tr '\n' '|')
         expected='CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|LegalTrademarks|OriginalFilename|ProductName|ProductVersion|Comments|\x039a\x03b1\x03c4\x03b1\x03c3\x03ba\x03b5\x03c5\x03b1\x03c3\x03c4\x03ae\x03c2|e-mail address|'
         [ "$keys" == "$expected" ] && ok || fail "keys: $keys"
+        # Only the versions and the contact address (under example.org) are filled in.
+        filled=$(grep -E '^ *VALUE [L]*"' "$out" | grep -v 'Translation' | grep -v ', ""$' \
+                 | sed 's/^ *VALUE L*//' | cut -d, -f1 | tr -d '"' | tr '\n' '|')
+        [ "$filled" == 'FileVersion|ProductVersion|e-mail address|' ] && ok || fail "filled keys: $filled"
+        grep -q 'VALUE "e-mail address", "[^"@]*@example\.org"' "$out" && ok || fail "contact address"
     else
         fail "windres"
     fi
