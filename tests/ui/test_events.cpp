@@ -7,6 +7,7 @@
 #include "parse.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -244,6 +245,46 @@ private Q_SLOTS:
         QCOMPARE(computed() - before, 1);
         QVERIFY(nightField->isEnabled());
         QCOMPARE(nightField->text(), u"0"_qs);
+    }
+
+    // Both options are tab stops until the selection changes; then only the selected one.
+    void optionTabStops()
+    {
+        auto *close = button("ButtonClose");
+        focusOn(close);
+        const auto tabPath = [&](Qt::Key key, int steps) {
+            QStringList path;
+            for (int i = 0; i < steps; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), key);
+                path << QApplication::focusWidget()->objectName();
+            }
+            return path;
+        };
+        QCOMPARE(tabPath(Qt::Key_Tab, 3),
+            QStringList({ u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs }));
+        QCOMPARE(tabPath(Qt::Key_Backtab, 3),
+            QStringList({ u"RadioButton2"_qs, u"RadioButton1"_qs, u"ButtonClose"_qs }));
+        QVERIFY(button("RadioButton1")->isChecked()); // Tab selects nothing
+
+        QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
+        focusOn(close);
+        QCOMPARE(tabPath(Qt::Key_Tab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonVersion"_qs }));
+        QCOMPARE(tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonClose"_qs }));
+    }
+
+    // A field has no length limit: a long paste reaches the check whole and is refused there.
+    void longPasteReachesTheCheck()
+    {
+        auto *day = edit("EditDayKWH");
+        focusOn(day);
+        const QString pasted(40000, u'7');
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(day, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(day->text(), pasted);
+        QTest::keyClick(day, Qt::Key_Return);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(day->text().size(), pasted.size());
     }
 
     void clickInAFieldSelectsItsText()

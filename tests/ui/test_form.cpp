@@ -3,12 +3,15 @@
 #include "formkvz_calcs.h"
 #include "ui_FormKVZ_Calcs.h"
 
+#include "controls/classicstyle.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QAbstractButton>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -131,6 +134,12 @@ class TestForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The program's own look: list arrows, open lists and options as the user sees them.
+        QApplication::setStyle(new ClassicStyle);
+    }
+
     void controls_data()
     {
         QTest::addColumn<int>("row");
@@ -335,6 +344,61 @@ private Q_SLOTS:
         QAccessibleInterface *total
             = QAccessible::queryAccessibleInterface(window.resultLabel(kvz::Label::SumAll));
         QCOMPARE(total->text(QAccessible::Name), window.resultLabel(kvz::Label::SumAll)->text());
+    }
+
+    // Every item of an open list reads whole: the open list may be wider than the closed
+    // one, which keeps its place and width.
+    void openListsShowEveryItemWhole_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("supply") << u"ComboBoxKVA"_qs;
+        QTest::newRow("VAT, with a scroll bar") << u"ComboBoxFPA"_qs;
+    }
+
+    void openListsShowEveryItemWhole()
+    {
+        QFETCH(QString, list);
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *combo = qobject_cast<QComboBox *>(window.control(list.toLatin1()));
+        const QRect closed = combo->geometry();
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        QTRY_VERIFY(view->isVisible());
+        const QFontMetrics metrics(view->font());
+        for (int row = 0; row < combo->count(); ++row) {
+            const QModelIndex index = combo->model()->index(row, 0);
+            view->scrollTo(index);
+            const int shown = view->visualRect(index).width();
+            const int needed = view->sizeHintForIndex(index).width();
+            QVERIFY2(shown >= needed,
+                qPrintable(u"%1: %2 of %3 pixels"_qs.arg(combo->itemText(row)).arg(shown).arg(needed)));
+            QVERIFY(view->visualRect(index).right() < view->viewport()->width());
+            QVERIFY(metrics.horizontalAdvance(combo->itemText(row)) < shown);
+        }
+        QCOMPARE(view->window()->mapToGlobal(QPoint(0, 0)).x(),
+            combo->mapToGlobal(QPoint(0, 0)).x());
+        QVERIFY(view->window()->width() >= combo->width());
+        combo->hidePopup();
+        QCOMPARE(combo->geometry(), closed);
+    }
+
+    // An option answers a click, and tells screen readers where it is, over the whole
+    // rectangle of the control table, as Windows options do.
+    void optionsTakeTheirWholeRectangle()
+    {
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const char *name : { "RadioButton1", "RadioButton2" }) {
+            auto *option = qobject_cast<QAbstractButton *>(window.control(name));
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(option);
+            QCOMPARE(a->rect(), QRect(option->mapToGlobal(QPoint(0, 0)), option->size()));
+        }
+        auto *single = qobject_cast<QAbstractButton *>(window.control("RadioButton2"));
+        QTest::mouseClick(single, Qt::LeftButton, {}, QPoint(single->width() - 3, 8));
+        QVERIFY(single->isChecked());
     }
 };
 

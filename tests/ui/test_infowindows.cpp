@@ -166,6 +166,54 @@ private Q_SLOTS:
             QVERIFY(window.findChildren<QPlainTextEdit *>().isEmpty());
         }
     }
+
+    // The position window by keyboard alone: Tab from the text to OK, then any of the keys
+    // that press a focused button closes it.
+    void positionWindowByKeyboard_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+    }
+
+    void positionWindowByKeyboard()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QString problem = u"the window did not open"_qs;
+        QTimer answer;
+        answer.setInterval(5);
+        connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            answer.stop();
+            auto *ok = dialog->findChild<QPushButton *>();
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
+            if (dialog->focusWidget() != ok) {
+                problem = u"Tab did not reach OK"_qs;
+                ok->setFocus(Qt::TabFocusReason);
+            }
+            QTest::keyClick(ok, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+            if (dialog->isVisible()) {
+                problem = u"the key left the window open"_qs;
+                ok->click();
+            } else if (problem == u"the window did not open"_qs) {
+                problem.clear();
+            }
+        });
+        answer.start();
+        auto *thesi = window.control("ButtonThesi");
+        thesi->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(thesi, Qt::Key_Space);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 };
 
 QTEST_MAIN(TestInfoWindows)

@@ -32,3 +32,11 @@ QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionCom
     }
     return QProxyStyle::subControlRect(control, option, sub, widget);
 }
+
+QRect ClassicStyle::subElementRect(
+    SubElement element, const QStyleOption *option, const QWidget *widget) const
+{
+    if (element == SE_RadioButtonClickRect || element == SE_CheckBoxClickRect)
+        return option->rect;
+    return QProxyStyle::subElementRect(element, option, widget);
+}

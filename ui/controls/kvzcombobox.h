@@ -3,6 +3,9 @@
 #include <QComboBox>
 
 // A drop-down list that says when its item list closes, with or without a new selection.
+// Its open list is as wide as its longest item needs (and never narrower than the closed
+// list), as Windows lists open: the form's 47-pixel lists would otherwise cut "13%" to "…"
+// beside the scroll bar.
 class KvzComboBox : public QComboBox {
     Q_OBJECT
 public:
@@ -15,5 +18,6 @@ signals:
     void closedUp();
 
 private:
+    int openListWidth() const;
     bool open_ = false;
 };

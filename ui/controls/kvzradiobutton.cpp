@@ -3,12 +3,19 @@
 KvzRadioButton::KvzRadioButton(QWidget *parent)
     : QRadioButton(parent)
 {
-    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
-        if (!checked)
-            return;
-        for (KvzRadioButton *option : group())
-            option->selectionChanged_ = true;
-    });
+}
+
+void KvzRadioButton::nextCheckState()
+{
+    QRadioButton::nextCheckState();
+    if (!isChecked())
+        return;
+    for (KvzRadioButton *option : group()) {
+        option->selectionChanged_ = true;
+        const auto policy = option->focusPolicy();
+        option->setFocusPolicy(
+            Qt::FocusPolicy(option == this ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
+    }
 }
 
 QList<KvzRadioButton *> KvzRadioButton::group() const

@@ -13,6 +13,9 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    // Only a user's click, Space or arrow key changes the selection through here; the form
+    // setting the first option does not.
+    void nextCheckState() override;
 
 private:
     QList<KvzRadioButton *> group() const;
