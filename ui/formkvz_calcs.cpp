@@ -307,7 +307,7 @@ void TFormKVZ_Calcs::ButtonAboutClick(QObject *)
 void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
 {
     std::unique_ptr<QDialog> window(createPositionWindow(this));
-    centreOnDesktop(window.get());
+    centreOnDesktop(window.get(), kPositionOuterSize);
     FocusTracker::noteModalShown();
     window->exec();
 }

@@ -24,8 +24,10 @@ QString keepFiguresWhole(const QString &text);
 // Shows an information box (title "Information", one OK button) and waits for it to close.
 void showInformationBox(QWidget *parent, const QString &text);
 
-// The statement window is 640 × 540 outside; inside a fixed dialog frame (3-pixel borders,
-// an 18-pixel caption) that leaves this client area for the memo and the button.
+// The statement window is 640 × 540 outside. Until the window manager tells its frame, a
+// fixed dialog frame (3-pixel borders, an 18-pixel caption) is assumed, which leaves this
+// client area for the memo and the button.
+inline constexpr QSize kPositionOuterSize { 640, 540 };
 inline constexpr QSize kPositionClientSize { 640 - 2 * 3, 540 - 2 * 3 - 18 };
 
 // Builds the position statement window, owned by `owner`; the caller shows and destroys it.

@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QtTest>
 
 namespace {
@@ -119,7 +120,11 @@ private Q_SLOTS:
                     problems << what;
             };
             check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_qs, u"caption"_qs);
-            check(w->size() == kPositionClientSize, u"size"_qs);
+            // 640 × 540 outside wherever the frame is known; else the classic frame assumed.
+            const bool framed = w->frameGeometry() != w->geometry();
+            check(framed ? w->frameGeometry().size() == kPositionOuterSize
+                         : w->size() == kPositionClientSize,
+                u"size"_qs);
             check(w->parentWidget() == &window, u"owner"_qs);
             check(!(w->windowFlags()
                       & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
@@ -212,6 +217,47 @@ private Q_SLOTS:
         auto *thesi = window.control("ButtonThesi");
         thesi->setFocus(Qt::TabFocusReason);
         QTest::keyClick(thesi, Qt::Key_Space);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // With a window manager's frame, the main window and the position window are centred on
+    // the work area by their outer frames, and the position window is 640 × 540 outside.
+    // Runs where a window manager is there (ctest's ui.window_manager).
+    void centredUnderAWindowManager()
+    {
+        if (!qEnvironmentVariableIsSet("KVZ_WM_TEST"))
+            QSKIP("needs a window manager (tests/ui/with_wm.sh)");
+        const auto centreOffset = [](QWidget *w) {
+            const QPoint c = w->frameGeometry().center();
+            const QPoint want = w->screen()->availableGeometry().center();
+            return (c - want).manhattanLength();
+        };
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 3000);
+        QTRY_VERIFY2(centreOffset(&window) <= 1,
+            qPrintable(u"main window frame %1,%2 %3×%4"_qs.arg(window.frameGeometry().x())
+                           .arg(window.frameGeometry().y())
+                           .arg(window.frameGeometry().width())
+                           .arg(window.frameGeometry().height())));
+        QCOMPARE(window.size(), QSize(495, 546));
+
+        ModalWatcher windows;
+        QString problem = u"not opened"_qs;
+        windows.onOpen = [&](QWidget *w) {
+            for (int i = 0; i < 300 && w->frameGeometry() == w->geometry(); ++i)
+                QTest::qWait(10);
+            for (int i = 0; i < 100 && (w->frameGeometry().size() != kPositionOuterSize
+                                           || centreOffset(w) > 1); ++i)
+                QTest::qWait(10);
+            const QRect f = w->frameGeometry();
+            problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1
+                ? QString()
+                : u"position window frame %1,%2 %3×%4"_qs.arg(f.x()).arg(f.y()).arg(f.width()).arg(
+                    f.height());
+        };
+        QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
     }
 };
