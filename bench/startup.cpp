@@ -1,13 +1,18 @@
-// One start-up, ended at the first painted frame of the window: "window" is KVZ_Calcs with
-// its first bill computed, "blank" a plain Qt window of the same size. bench/startup.py
-// runs both many times and compares time and peak memory.
+// One start-up, ended at the first painted frame of the window. Modes: "window" is KVZ_Calcs
+// with its first bill computed, "blank" a plain Qt window of the same size, "label" that
+// blank window with one Greek label (the cost of any text: Qt's font database). At the first
+// paint the program prints the steady clock (CLOCK_MONOTONIC) in nanoseconds and quits;
+// bench/startup.py started it and knows when, and reads the peak memory at exit.
 
 #include "formkvz_calcs.h"
 #include "kvzapplication.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -19,6 +24,11 @@ protected:
     {
         if (e->type() == QEvent::Paint && !seen_) {
             seen_ = true;
+            const auto now = std::chrono::steady_clock::now().time_since_epoch();
+            std::printf("first-paint-ns %lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+            std::fflush(stdout);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -32,15 +42,18 @@ private:
 
 int main(int argc, char **argv)
 {
-    const bool blank = argc > 1 && std::strcmp(argv[1], "blank") == 0;
-    std::unique_ptr<QApplication> app = blank ? std::make_unique<QApplication>(argc, argv)
-                                              : std::make_unique<KvzApplication>(argc, argv);
+    const char *mode = argc > 1 ? argv[1] : "window";
+    const bool program = std::strcmp(mode, "window") == 0;
+    std::unique_ptr<QApplication> app = program ? std::make_unique<KvzApplication>(argc, argv)
+                                                : std::make_unique<QApplication>(argc, argv);
     std::unique_ptr<QWidget> window;
-    if (blank) {
+    if (program) {
+        window = std::make_unique<TFormKVZ_Calcs>();
+    } else {
         window = std::make_unique<QWidget>();
         window->setFixedSize(495, 546);
-    } else {
-        window = std::make_unique<TFormKVZ_Calcs>();
+        if (std::strcmp(mode, "label") == 0)
+            (new QLabel(QStringLiteral("Σύνολο όλων με ΦΠΑ: 218,65"), window.get()))->move(55, 472);
     }
     FirstPaint firstPaint;
     window->installEventFilter(&firstPaint);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Start-up to the first painted frame, and peak memory: KVZ_Calcs against a blank Qt window
-of the same size, started alternately in the same harness (offscreen platform).
+of the same size and against that blank window with one Greek label, started alternately in
+the same harness (offscreen platform). The clock runs from the launch to the first paint
+(the program reports it); peak memory is read when the program has ended.
 
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
 """
@@ -8,28 +10,44 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-results = {"window": ([], []), "blank": ([], [])}
+runtime = tempfile.mkdtemp(prefix="kvz-startup-")
+os.chmod(runtime, 0o700)
+env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
+modes = ["window", "blank", "label"]
+results = {mode: ([], []) for mode in modes}
+
+
+def start(mode):
+    launched = time.monotonic_ns()
+    proc = subprocess.Popen([program, mode], env=env, stdout=subprocess.PIPE, text=True)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    if status != 0:
+        sys.exit(f"{mode} exited with {status}")
+    painted = next(int(l.split()[1]) for l in out.splitlines() if l.startswith("first-paint-ns"))
+    return (painted - launched) / 1e6, usage.ru_maxrss / 1024
+
 
 for _ in range(3):  # warm the file cache
-    for mode in results:
-        subprocess.run([program, mode], env=env, check=True)
+    for mode in modes:
+        start(mode)
 for _ in range(runs):
-    for mode, (times, memory) in results.items():
-        start = time.perf_counter()
-        proc = subprocess.Popen([program, mode], env=env)
-        _, status, usage = os.wait4(proc.pid, 0)
-        times.append(time.perf_counter() - start)
-        memory.append(usage.ru_maxrss)
-        if status != 0:
-            sys.exit(f"{mode} exited with {status}")
+    for mode in modes:
+        ms, mib = start(mode)
+        results[mode][0].append(ms)
+        results[mode][1].append(mib)
 
-window_t, window_m = (statistics.median(v) for v in results["window"])
-blank_t, blank_m = (statistics.median(v) for v in results["blank"])
-print(f"runs: {runs} each")
-print(f"start-up to first paint, median: window {window_t * 1000:.1f} ms, blank {blank_t * 1000:.1f} ms, ratio {window_t / blank_t:.3f}")
-print(f"peak memory, median: window {window_m / 1024:.1f} MiB, blank {blank_m / 1024:.1f} MiB, ratio {window_m / blank_m:.3f}")
+median = {mode: (statistics.median(t), statistics.median(m)) for mode, (t, m) in results.items()}
+w_t, w_m = median["window"]
+print(f"runs: {runs} each; medians")
+for mode in modes:
+    t, m = median[mode]
+    print(f"  {mode:6}: first paint {t:6.1f} ms, peak memory {m:5.1f} MiB")
+for other in ("blank", "label"):
+    t, m = median[other]
+    print(f"window / {other}: time {w_t / t:.3f}, memory {w_m / m:.3f}")

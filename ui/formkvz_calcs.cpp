@@ -57,6 +57,9 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         return true;
     }();
     Q_UNUSED(accessibleFactory);
+    // The face is set before the form is built, so that its controls are created, measured
+    // and laid out once, in that face (setting it afterwards re-fonts all 45 of them).
+    setFont(windowFont());
     ui_->setupUi(this);
     setFixedSize(width(), height());
     setWindowIconText(QStringLiteral("KVZ_Calculator"));
@@ -83,7 +86,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         Q_ASSERT(resultLabels_.back());
     }
 
-    applyFonts();
+    sizeLabelsToText();
     readDecimalSeparator();
     bindEvents();
 
@@ -108,19 +111,18 @@ QLabel *TFormKVZ_Calcs::resultLabel(kvz::Label label) const
     return resultLabels_[static_cast<int>(label)];
 }
 
-void TFormKVZ_Calcs::applyFonts()
+QFont TFormKVZ_Calcs::windowFont()
 {
     QFont font(windowFontFamily());
     font.setPixelSize(kFontPixelSize);
     font.setStyleStrategy(QFont::PreferAntialias);
-    setFont(font);
-    // The bold total and average labels carry a font of their own.
-    for (QLabel *label : { ui_->LabelSumAllNoFPA, ui_->LabelSumAll, ui_->LabelAverageDay,
-             ui_->LabelAverageNight, ui_->LabelAverageAll }) {
-        QFont bold = font;
-        bold.setBold(true);
-        label->setFont(bold);
-    }
+    return font;
+}
+
+void TFormKVZ_Calcs::sizeLabelsToText()
+{
+    // The bold total and average labels carry a font of their own, in which the form sets
+    // only the weight: face and size come from the window's.
     for (QWidget *w : std::as_const(components_)) {
         if (auto *label = qobject_cast<QLabel *>(w))
             label->adjustSize();

@@ -62,7 +62,8 @@ private:
     void setLabelVisible(kvz::Label label, bool visible) override;
 
     void bindEvents();
-    void applyFonts();
+    static QFont windowFont();
+    void sizeLabelsToText();
     void readDecimalSeparator();
 
     std::unique_ptr<Ui::FormKVZ_Calcs> ui_;
