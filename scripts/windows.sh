@@ -57,14 +57,17 @@ else
         # Debian's source package, with Debian's patches applied.
         if ! ls /etc/apt/sources.list.d/*deb-src* >/dev/null 2>&1 \
             && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then
+            # The same archives as the binary packages, for their source packages.
             echo "Enabling Debian's source packages (deb-src) for qt6-base"
-            "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.sources >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+            for f in /etc/apt/sources.list.d/*.sources; do
+                [ -f "$f" ] || continue
+                sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/'
+                echo
+            done | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.sources >/dev/null
+            if [ -f /etc/apt/sources.list ]; then
+                sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+                    | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.list >/dev/null
+            fi
             "${sudo_cmd[@]}" apt-get update -qq
         fi
         (cd "$qt_src_root" && apt-get source -qq qt6-base)
@@ -81,7 +84,70 @@ EOF
     cmake --build "$build_dir" --parallel "$jobs" > "$cache/qt-build.log" 2>&1 \
         || { tail -n 40 "$cache/qt-build.log"; exit 1; }
     cmake --install "$build_dir" > "$cache/qt-install.log" 2>&1
+    rm -rf "$build_dir" # 2.5 GB of objects, not needed once Qt is installed
     echo "$qt_stamp" > "$qt_prefix/.kvz-stamp"
     echo "Qt for Windows built in $(elapsed "$t0")"
 fi
 [ "$mode" = --qt-only ] && exit 0
+
+# --- 3. the program ------------------------------------------------------------------------
+step "KVZ_Calcs.exe and kvz-bill.exe"
+t0=$(date +%s)
+build=build/windows
+# qt-cmake chains Qt's toolchain (its prefix, the host tools) to the project's own.
+"$qt_prefix/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DKVZ_WERROR=ON -DKVZ_BUILD_TESTS=OFF \
+    -DKVZ_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" --parallel "$jobs"
+echo "built in $(elapsed "$t0")"
+
+exe=$build/app/KVZ_Calcs.exe
+bill=$build/tools/kvz-bill.exe
+objdump=x86_64-w64-mingw32-objdump
+# A GUI program (no console window behind it) that needs no DLL beyond Windows' own.
+headers=$("$objdump" -p "$exe")
+grep -q 'Subsystem.*(Windows GUI)' <<<"$headers" || { echo "not a GUI-subsystem program"; exit 1; }
+system_dlls='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|OLE32|OLEAUT32|COMDLG32|WS2_32|WINMM|IMM32|UXTHEME|DWMAPI|VERSION|NETAPI32|USERENV|MPR|SHLWAPI|SHCORE|SETUPAPI|WTSAPI32|D2D1|D3D11|D3D9|D3D12|DXGI|DWRITE|DXGUID|AUTHZ|CRYPT32|RPCRT4|msvcrt|UCRTBASE|api-ms-win-.*)\.dll$'
+for f in "$exe" "$bill"; do
+    imports=$("$objdump" -p "$f" | sed -n 's/^\s*DLL Name: //p')
+    others=$(grep -viE "$system_dlls" <<<"$imports" || true)
+    [ -z "$others" ] || { echo "$f needs DLLs that Windows does not have: $others"; exit 1; }
+done
+# The icon and the version block, read back from the executable.
+x86_64-w64-mingw32-windres -i "$exe" -O rc -o "$build/exe-resources.rc" 2>/dev/null
+grep -q '^MAINICON ICON\|"MAINICON" 14\|MAINICON' "$build/exe-resources.rc" \
+    || { echo "no MAINICON in the executable"; exit 1; }
+grep -q 'VALUE "FileVersion", "1.8.0.0"' "$build/exe-resources.rc" \
+    && grep -q 'VALUE "ProductVersion", "1.8"' "$build/exe-resources.rc" \
+    && grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc" \
+    || { echo "the version block did not read back"; exit 1; }
+
+# --- 4. the package ------------------------------------------------------------------------
+step "Package"
+version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+stage=$build/package/KVZ_Calcs-$version-win64
+rm -rf "$build/package" && mkdir -p "$stage/licenses"
+x86_64-w64-mingw32-strip -o "$stage/KVZ_Calcs.exe" "$exe"
+x86_64-w64-mingw32-strip -o "$stage/kvz-bill.exe" "$bill"
+cp LICENSE "$stage/LICENSE.txt"
+cp resources/windows/README.txt "$stage/README.txt"
+qt_src=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" "$stage/licenses/"
+qt_version=$(cd "$qt_src" && dpkg-parsechangelog -S Version 2>/dev/null || echo 6.4.2)
+qt_line=$(printf '%s ' "${qt_configure[@]}" | sed -e "s|$cache|CACHE|g" -e "s|$repo|SOURCE|g")
+sed -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_CONFIGURE@|$qt_line|" \
+    resources/windows/QT-NOTICE.txt > "$stage/licenses/QT-NOTICE.txt"
+# Windows readers expect CR LF in text files.
+for f in "$stage"/*.txt "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
+mkdir -p dist
+zip_file=$PWD/dist/KVZ_Calcs-$version-win64.zip
+rm -f "$zip_file"
+(cd "$build/package" && zip -qr -X "$zip_file" "KVZ_Calcs-$version-win64")
+echo "package: $zip_file ($(du -h "$zip_file" | cut -f1)); KVZ_Calcs.exe $(du -h "$stage/KVZ_Calcs.exe" | cut -f1)"
+[ "$mode" = --no-check ] && exit 0
+
+# --- 5. the check under Wine ---------------------------------------------------------------
+step "Check under Wine"
+t0=$(date +%s)
+bash scripts/windows-check.sh "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" dist
+echo "checked in $(elapsed "$t0")"
