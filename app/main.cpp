@@ -3,6 +3,7 @@
 #include "formkvz_calcs.h"
 #include "fpu.h"
 #include "kvzapplication.h"
+#include "taskbarentry.h"
 
 int main(int argc, char **argv)
 {
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
     KvzApplication app(qtArgc, qtArgv);
 
     TFormKVZ_Calcs FormKVZ_Calcs;
+    attachTaskbarEntry(&FormKVZ_Calcs);
     FormKVZ_Calcs.show();
     app.exec();
     return 0;

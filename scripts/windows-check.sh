@@ -23,12 +23,16 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
     /d 'Liberation Sans' /f >/dev/null 2>&1
 wineserver -w
 
+# Windows' own view of the program's taskbar button, from a helper run beside it.
+helper=$prefix/taskbar.exe
+x86_64-w64-mingw32-gcc -O2 -o "$helper" "$(dirname "$0")/windows-taskbar.c"
+
 # What the bill must show, from the same arithmetic on the command line (under Wine too).
 expected_start=$(wine "$bill" | tr -d '\r' | sed -n 19p | sed 's/.*: //')
 expected_new=$(wine "$bill" --day 800 | tr -d '\r' | sed -n 19p | sed 's/.*: //')
 echo "expected total with VAT: $expected_start at start, $expected_new with 800 kWh by day"
 
-export KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start KVZ_NEW=$expected_new
+export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start KVZ_NEW=$expected_new
 xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash -c '
 set -u
 fail() { echo "FAIL: $*"; kill "$app" 2>/dev/null; exit 1; }
@@ -51,15 +55,23 @@ for _ in $(seq 120); do
 done
 [ -n "$wid" ] || fail "no window with the Greek caption"
 sleep 2
-eval "$(xdotool getwindowgeometry --shell "$wid")"
+# The client area as Windows sees it (Wine places it on the X screen one to one).
+client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
+client
 echo "window $wid: client area ${WIDTH}×${HEIGHT} at $X,$Y"
 [ "$WIDTH" = 495 ] && [ "$HEIGHT" = 546 ] || fail "client area ${WIDTH}×${HEIGHT}, not 495×546"
+
+wine "$KVZ_HELPER" | tr -d "\r" | sed "s/^/    /"
+[ "${PIPESTATUS[0]}" = 0 ] || fail "taskbar"
+sleep 1
+client
 
 text=$(read_window windows-start.png)
 echo "$text" | grep -q "$KVZ_START" || { echo "$text"; fail "start bill: no $KVZ_START on the screen"; }
 echo "start bill read off the screen:"; echo "$text" | grep -v "^\s*$" | sed "s/^/    /"
 
 # The day field (70,68 46×21): a click selects its text; type over it and press Enter.
+client
 xdotool mousemove --sync $((X + 93)) $((Y + 78)) click 1
 sleep 0.5
 xdotool type --delay 80 800
@@ -70,6 +82,7 @@ echo "$text" | grep -q "$KVZ_NEW" || { echo "$text"; fail "new bill: no $KVZ_NEW
 echo "new bill read off the screen:"; echo "$text" | grep -v "^\s*$" | sed "s/^/    /"
 
 # "Κλείσε" (398,508 50×21) ends the program with exit code 0.
+client
 xdotool mousemove --sync $((X + 423)) $((Y + 518)) click 1
 for _ in $(seq 40); do kill -0 "$app" 2>/dev/null || break; sleep 0.5; done
 kill -0 "$app" 2>/dev/null && fail "the program is still running after Κλείσε"

@@ -1,0 +1,74 @@
+/* For the Wine check of scripts/windows.sh, Windows' own view of the running KVZ_Calcs.
+ *   windows-taskbar client  prints the main window's client area: left top width height,
+ *                           in screen pixels
+ *   windows-taskbar         what the taskbar would show of the program, by Windows' own rule
+ *                           (a visible window with WS_EX_APPWINDOW, or a visible window that
+ *                           has no owner and is no tool window, gets a button), and whether
+ *                           minimising the main window from its title bar and restoring the
+ *                           program from the taskbar work; one line per finding, exit 1 on
+ *                           the first miss. */
+#include <stdio.h>
+#include <string.h>
+#include <windows.h>
+
+static const wchar_t caption[] = L"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ";
+static DWORD program;
+static int buttons;
+static HWND button;
+
+static BOOL CALLBACK visit(HWND hwnd, LPARAM unused)
+{
+    DWORD process = 0;
+    (void)unused;
+    GetWindowThreadProcessId(hwnd, &process);
+    if (process != program || !IsWindowVisible(hwnd))
+        return TRUE;
+    LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+    if ((ex & WS_EX_APPWINDOW) || (!GetWindow(hwnd, GW_OWNER) && !(ex & WS_EX_TOOLWINDOW))) {
+        wchar_t title[256];
+        char utf8[1024];
+        GetWindowTextW(hwnd, title, 256);
+        WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, NULL, NULL);
+        printf("taskbar button: \"%s\"\n", utf8);
+        ++buttons;
+        button = hwnd;
+    }
+    return TRUE;
+}
+
+static int fail(const char *what)
+{
+    printf("FAIL: %s\n", what);
+    return 1;
+}
+
+int main(int argc, char **argv)
+{
+    HWND main = FindWindowW(NULL, caption);
+    if (!main)
+        return fail("no window with the Greek caption");
+    if (argc > 1 && strcmp(argv[1], "client") == 0) {
+        RECT r;
+        POINT origin = { 0, 0 };
+        GetClientRect(main, &r);
+        ClientToScreen(main, &origin);
+        printf("%ld %ld %ld %ld\n", origin.x, origin.y, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    GetWindowThreadProcessId(main, &program);
+    EnumWindows(visit, 0);
+    wchar_t title[256];
+    if (buttons != 1 || !GetWindowTextW(button, title, 256) || wcscmp(title, L"KVZ_Calculator") != 0)
+        return fail("the program's one taskbar button does not read KVZ_Calculator");
+    SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    Sleep(500);
+    if (!IsIconic(button) || IsWindowVisible(main))
+        return fail("minimising the main window did not minimise the program");
+    printf("minimised from the title bar: the program is on the taskbar, the window hidden\n");
+    SendMessageW(button, WM_SYSCOMMAND, SC_RESTORE, 0);
+    Sleep(500);
+    if (IsIconic(button) || !IsWindowVisible(main))
+        return fail("restoring from the taskbar did not show the main window");
+    printf("restored from the taskbar: the window is back\n");
+    return 0;
+}
