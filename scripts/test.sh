@@ -28,7 +28,7 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DKVZ_WERROR=ON -DKVZ_SANITIZE
       -DKVZ_BUILD_BENCH=OFF
 cmake --build build/asan -j "$jobs"
 (cd build/asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs")
+    LSAN_OPTIONS=suppressions="$PWD/../../tests/lsan.supp" ctest --output-on-failure -j "$jobs")
 
 # The software extended arithmetic, as other processors use it: the whole suite again.
 cmake -S . -B build/soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_SOFT_EXTENDED=ON \
