@@ -319,31 +319,30 @@ private:
         const auto centreOf = [this](QWidget *w) {
             return w->mapTo(window_.get(), w->rect().center());
         };
+        // A field is clicked into first, unless it has the focus; it may be disabled, or the
+        // click's focus change may open a box that is answered: then nothing is typed.
+        const auto focusField = [&]() -> QLineEdit * {
+            auto *edit = qobject_cast<QLineEdit *>(control(a.control));
+            if (!edit->isEnabled())
+                return nullptr;
+            if (QApplication::focusWidget() != edit)
+                QTest::mouseClick(handle, Qt::LeftButton, {}, centreOf(edit));
+            if (QApplication::focusWidget() != edit)
+                return nullptr;
+            rawAtCommit_ = readInputs();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            return edit;
+        };
         switch (a.kind) {
-        case Action::Type: {
-            auto *edit = qobject_cast<QLineEdit *>(control(a.control));
-            if (!edit->isEnabled())
-                return;
-            if (QApplication::focusWidget() != edit)
-                QTest::mouseClick(handle, Qt::LeftButton, {}, centreOf(edit));
-            if (QApplication::focusWidget() != edit)
-                return; // the click's focus change opened a box, and it was answered
-            rawAtCommit_ = readInputs();
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-            typeText(edit, a.text);
+        case Action::Type:
+            if (QLineEdit *edit = focusField())
+                typeText(edit, a.text);
             break;
-        }
         case Action::Paste: {
-            auto *edit = qobject_cast<QLineEdit *>(control(a.control));
-            if (!edit->isEnabled())
+            QLineEdit *edit = focusField();
+            if (!edit)
                 return;
-            if (QApplication::focusWidget() != edit)
-                QTest::mouseClick(handle, Qt::LeftButton, {}, centreOf(edit));
-            if (QApplication::focusWidget() != edit)
-                return;
-            rawAtCommit_ = readInputs();
             QGuiApplication::clipboard()->setText(a.text);
-            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             if (edit->text() != a.text)
                 problem_ = u"a paste of %1 characters was cut to %2"_qs.arg(a.text.size()).arg(
