@@ -1,6 +1,6 @@
 # Windows x86-64 with Debian's MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix).
 # The posix thread model is the one that has std::thread and std::mutex; Qt and GoogleTest
-# need it. Tests run under Wine (wine64).
+# need it. Tests run under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
