@@ -15,7 +15,7 @@ if [ "${1:-run}" = test ]; then
 fi
 if [ "${1:-run}" = windows ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
-               dpkg-dev wine wine64 xdotool tesseract-ocr tesseract-ocr-ell zip)
+               dpkg-dev wine wine64 icewm xdotool tesseract-ocr tesseract-ocr-ell zip)
 fi
 
 # The AArch64 build links MPFR and GMP of Debian's arm64 architecture.

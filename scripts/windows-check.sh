@@ -25,7 +25,7 @@ wineserver -w
 
 # Windows' own view of the program's taskbar button, from a helper run beside it.
 helper=$prefix/taskbar.exe
-x86_64-w64-mingw32-gcc -O2 -o "$helper" "$(dirname "$0")/windows-taskbar.c"
+x86_64-w64-mingw32-gcc-posix -O2 -o "$helper" "$(dirname "$0")/windows-taskbar.c"
 
 # What the bill must show, from the same arithmetic on the command line (under Wine too).
 expected_start=$(wine "$bill" | tr -d '\r' | sed -n 19p | sed 's/.*: //')
