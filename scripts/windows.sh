@@ -115,8 +115,12 @@ for f in "$exe" "$bill"; do
 done
 # The icon and the version block, read back from the executable.
 x86_64-w64-mingw32-windres -i "$exe" -O rc -o "$build/exe-resources.rc" 2>/dev/null
-grep -q '^MAINICON ICON\|"MAINICON" 14\|MAINICON' "$build/exe-resources.rc" \
-    || { echo "no MAINICON in the executable"; exit 1; }
+(cd resources && x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 kvz_calcs.rc -O rc \
+    -o "$repo/$build/source-resources.rc")
+icon_data() { sed -n '/RT_ICON \*\//,/^END/p' "$1" | tail -n +2; }
+grep -q '"MAINICON" 14' "$build/exe-resources.rc" \
+    && [ "$(icon_data "$build/exe-resources.rc")" = "$(icon_data "$build/source-resources.rc")" ] \
+    || { echo "the executable's MAINICON is not the program's icon"; exit 1; }
 grep -q 'VALUE "FileVersion", "1.8.0.0"' "$build/exe-resources.rc" \
     && grep -q 'VALUE "ProductVersion", "1.8"' "$build/exe-resources.rc" \
     && grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc" \
@@ -129,6 +133,9 @@ stage=$build/package/KVZ_Calcs-$version-win64
 rm -rf "$build/package" && mkdir -p "$stage/licenses"
 x86_64-w64-mingw32-strip -o "$stage/KVZ_Calcs.exe" "$exe"
 x86_64-w64-mingw32-strip -o "$stage/kvz-bill.exe" "$bill"
+if "$objdump" -h "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" | grep -q '\.debug'; then
+    echo "debug sections left in the packed executables"; exit 1
+fi
 cp LICENSE "$stage/LICENSE.txt"
 cp resources/windows/README.txt "$stage/README.txt"
 qt_src=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
