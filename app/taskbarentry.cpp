@@ -106,7 +106,8 @@ void attachTaskbarEntry(QWidget *window)
         height / 2, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!applicationWindow)
         return;
-    SendMessageW(applicationWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
+    SendMessageW(
+        applicationWindow, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(windowClass.hIcon));
     SendMessageW(
         applicationWindow, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(windowClass.hIconSm));
     mainWindow = reinterpret_cast<HWND>(window->winId());
@@ -125,8 +126,6 @@ void attachTaskbarEntry(QWidget *window)
 
 #else
 
-void attachTaskbarEntry(QWidget *)
-{
-}
+void attachTaskbarEntry(QWidget *) { }
 
 #endif

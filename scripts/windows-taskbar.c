@@ -58,7 +58,8 @@ int main(int argc, char **argv)
     GetWindowThreadProcessId(main, &program);
     EnumWindows(visit, 0);
     wchar_t title[256];
-    if (buttons != 1 || !GetWindowTextW(button, title, 256) || wcscmp(title, L"KVZ_Calculator") != 0)
+    if (buttons != 1 || !GetWindowTextW(button, title, 256)
+        || wcscmp(title, L"KVZ_Calculator") != 0)
         return fail("the program's one taskbar button does not read KVZ_Calculator");
     SendMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
     Sleep(500);

@@ -34,8 +34,8 @@ TEST(FormatFixed, RoundingBoundaries)
     const Row rows[] = {
         { "double just above 6.655", kvz::decompose(6.655), 2, "6.66" },
         { "double just below 1.085", kvz::decompose(1.085), 2, "1.08" },
-        { "double just below a half cent stays below",
-            kvz::decompose(std::nextafter(0.125, 0.0)), 2, "0.12" },
+        { "double just below a half cent stays below", kvz::decompose(std::nextafter(0.125, 0.0)),
+            2, "0.12" },
         { "large double, no grouping", kvz::decompose(71582788.2333333), 2, "71582788.23" },
         { "exact half goes away from zero", extended("0.125"), 2, "0.13" },
         { "exact half, negative", extended("-0.125"), 2, "-0.13" },

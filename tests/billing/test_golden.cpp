@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -58,8 +59,8 @@ constexpr std::int32_t kMax = 2147483647;
 // fixed and power periods; each is taken with its neighbours.
 constexpr std::int32_t kKwhLimits[] = { 0, 800, 1000, 1600, 2000, 3000 };
 constexpr std::int32_t kDayLimits[] = { 1, 120, 365 };
-constexpr std::int32_t kExtremes[] = { 0, 1, 2, 3, 255, 256, 65535, 65536, 1 << 24, 1 << 30,
-    kMax / 2, kMax - 2, kMax - 1, kMax };
+constexpr std::int32_t kExtremes[]
+    = { 0, 1, 2, 3, 255, 256, 65535, 65536, 1 << 24, 1 << 30, kMax / 2, kMax - 2, kMax - 1, kMax };
 
 std::int32_t nearLimit(Random &r, std::int32_t limit)
 {
@@ -89,9 +90,12 @@ kvz::BillInputs billNumber(Random &r, std::size_t i)
         in.days = std::max(1, nearLimit(r, r.pick(kDayLimits)));
         break;
     default: // 32-bit extremes, mixed with ordinary values
-        in.dayKwh = r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(0, 6000));
-        in.nightKwh = r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(0, 4000));
-        in.days = std::max(1, r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(1, 400)));
+        in.dayKwh
+            = r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(0, 6000));
+        in.nightKwh
+            = r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(0, 4000));
+        in.days = std::max(
+            1, r.between(0, 1) ? r.pick(kExtremes) : static_cast<std::int32_t>(r.between(1, 400)));
         break;
     }
     if (!in.nightSwitch)
@@ -140,8 +144,8 @@ int writeTable(const char *path)
         kWrittenCount);
     Random r(kSeed);
     for (std::size_t i = 0; i < kWrittenCount; ++i)
-        std::fprintf(out, "0x%08xu,%s", digest(captionsText(billNumber(r, i))),
-            i % 8 == 7 ? "\n" : "");
+        std::fprintf(
+            out, "0x%08xu,%s", digest(captionsText(billNumber(r, i))), i % 8 == 7 ? "\n" : "");
     return std::fclose(out) == 0 ? 0 : 1;
 #else
     (void)path;

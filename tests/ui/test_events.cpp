@@ -269,7 +269,8 @@ private Q_SLOTS:
         QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
         focusOn(close);
         QCOMPARE(tabPath(Qt::Key_Tab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonVersion"_qs }));
-        QCOMPARE(tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonClose"_qs }));
+        QCOMPARE(
+            tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonClose"_qs }));
     }
 
     // A field has no length limit: a long paste reaches the check whole and is refused there.
@@ -468,7 +469,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("mouseButton");
-        for (const char *control : { "ButtonAbout", "ButtonLook", "RadioButton2", "RadioButton1" }) {
+        for (const char *control :
+            { "ButtonAbout", "ButtonLook", "RadioButton2", "RadioButton1" }) {
             QTest::addRow("right press on %s", control)
                 << QString::fromLatin1(control) << int(Qt::RightButton);
             QTest::addRow("middle press on %s", control)

@@ -373,12 +373,13 @@ private Q_SLOTS:
             const int shown = view->visualRect(index).width();
             const int needed = view->sizeHintForIndex(index).width();
             QVERIFY2(shown >= needed,
-                qPrintable(u"%1: %2 of %3 pixels"_qs.arg(combo->itemText(row)).arg(shown).arg(needed)));
+                qPrintable(
+                    u"%1: %2 of %3 pixels"_qs.arg(combo->itemText(row)).arg(shown).arg(needed)));
             QVERIFY(view->visualRect(index).right() < view->viewport()->width());
             QVERIFY(metrics.horizontalAdvance(combo->itemText(row)) < shown);
         }
-        QCOMPARE(view->window()->mapToGlobal(QPoint(0, 0)).x(),
-            combo->mapToGlobal(QPoint(0, 0)).x());
+        QCOMPARE(
+            view->window()->mapToGlobal(QPoint(0, 0)).x(), combo->mapToGlobal(QPoint(0, 0)).x());
         QVERIFY(view->window()->width() >= combo->width());
         combo->hidePopup();
         QCOMPARE(combo->geometry(), closed);

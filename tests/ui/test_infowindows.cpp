@@ -248,8 +248,9 @@ private Q_SLOTS:
         windows.onOpen = [&](QWidget *w) {
             for (int i = 0; i < 300 && w->frameGeometry() == w->geometry(); ++i)
                 QTest::qWait(10);
-            for (int i = 0; i < 100 && (w->frameGeometry().size() != kPositionOuterSize
-                                           || centreOffset(w) > 1); ++i)
+            for (int i = 0; i < 100
+                 && (w->frameGeometry().size() != kPositionOuterSize || centreOffset(w) > 1);
+                 ++i)
                 QTest::qWait(10);
             const QRect f = w->frameGeometry();
             problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1

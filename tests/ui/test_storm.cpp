@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <optional>
@@ -62,14 +63,16 @@ struct Action {
             s = u"key %1 (modifiers %2)"_qs.arg(QKeySequence(key).toString()).arg(modifiers, 0, 16);
             break;
         case Click:
-            s = u"click %1 with button %2 (modifiers %3)"_qs.arg(control).arg(mouseButton).arg(
-                modifiers, 0, 16);
+            s = u"click %1 with button %2 (modifiers %3)"_qs.arg(control)
+                    .arg(mouseButton)
+                    .arg(modifiers, 0, 16);
             break;
         case DoubleClick:
             s = u"double click %1 (modifiers %2)"_qs.arg(control).arg(modifiers, 0, 16);
             break;
         case PickFromList:
-            s = u"pick item %1 from the open %2 by keys (past the end: Esc)"_qs.arg(item).arg(control);
+            s = u"pick item %1 from the open %2 by keys (past the end: Esc)"_qs.arg(item).arg(
+                control);
             break;
         }
         return s + u", a box answered by "_qs + QString::fromLatin1(answers[int(answer)]);
@@ -88,10 +91,10 @@ QString randomText(std::mt19937 &random)
     // Mostly numbers a user would type, so that most commits give a bill to check.
     if (std::uniform_int_distribution<int>(0, 99)(random) < 60)
         return QString::number(std::uniform_int_distribution<int>(0, 4000)(random));
-    static const char *const samples[] = { "0", "1", "7", "80", "125", "600", "800", "801",
-        "1000", "1100", "2000", "3001", "120", "365", "2147483647", "2147483648", "$7FFFFFFF",
-        "$80000000", "0x44C", "x1F", "$ff", "-0", "-5", "+12", " 42 ", "  ", "", "12.5", "1,5",
-        "abc", "αβγ", "Ημέρες", "1e3", "0x", "$", "--1", "٣" };
+    static const char *const samples[] = { "0", "1", "7", "80", "125", "600", "800", "801", "1000",
+        "1100", "2000", "3001", "120", "365", "2147483647", "2147483648", "$7FFFFFFF", "$80000000",
+        "0x44C", "x1F", "$ff", "-0", "-5", "+12", " 42 ", "  ", "", "12.5", "1,5", "abc", "αβγ",
+        "Ημέρες", "1e3", "0x", "$", "--1", "٣" };
     std::uniform_int_distribution<std::size_t> pick(0, std::size(samples) - 1);
     return QString::fromUtf8(samples[pick(random)]);
 }
@@ -132,7 +135,8 @@ QList<Action> makeActions(quint32 seed, int count)
             a.kind = Action::Key;
             static const int keys[] = { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab,
                 Qt::Key_Up, Qt::Key_Down, Qt::Key_Space, Qt::Key_Escape, Qt::Key_Home, Qt::Key_5 };
-            a.key = keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(random)];
+            a.key
+                = keys[std::uniform_int_distribution<std::size_t>(0, std::size(keys) - 1)(random)];
             const int m = percent(random);
             a.modifiers = m < 70 ? 0 : m < 85 ? int(Qt::ShiftModifier) : int(Qt::ControlModifier);
             if (a.key == Qt::Key_Enter)
@@ -141,8 +145,9 @@ QList<Action> makeActions(quint32 seed, int count)
             a.kind = percent(random) < 8 ? Action::DoubleClick : Action::Click;
             a.control = pickOf(kClickable);
             const int b = percent(random);
-            a.mouseButton = b < 85 ? int(Qt::LeftButton) : b < 95 ? int(Qt::RightButton)
-                                                                   : int(Qt::MiddleButton);
+            a.mouseButton = b < 85 ? int(Qt::LeftButton)
+                : b < 95           ? int(Qt::RightButton)
+                                   : int(Qt::MiddleButton);
             const int m = percent(random);
             a.modifiers = m < 75 ? 0
                 : m < 88         ? int(Qt::ShiftModifier)
@@ -218,8 +223,8 @@ public:
             return problem_;
         if (QApplication::activeModalWidget())
             return u"a box is still open after the action"_qs;
-        return check(before, window_->calculationCount() != computedBefore,
-            boxesSeen_ != boxesBefore);
+        return check(
+            before, window_->calculationCount() != computedBefore, boxesSeen_ != boxesBefore);
     }
 
 private:
@@ -283,7 +288,7 @@ private:
             // Tab goes to OK.
             ok->setFocus(Qt::TabFocusReason);
             QTest::keyClick(ok,
-                current_.answer == Answer::Space ? Qt::Key_Space
+                current_.answer == Answer::Space       ? Qt::Key_Space
                     : current_.answer == Answer::Enter ? Qt::Key_Return
                                                        : Qt::Key_Enter,
                 current_.answer == Answer::KeypadEnter ? Qt::KeypadModifier : Qt::NoModifier);
@@ -316,9 +321,8 @@ private:
     void perform(const Action &a)
     {
         QWindow *handle = window_->windowHandle();
-        const auto centreOf = [this](QWidget *w) {
-            return w->mapTo(window_.get(), w->rect().center());
-        };
+        const auto centreOf
+            = [this](QWidget *w) { return w->mapTo(window_.get(), w->rect().center()); };
         // A field is clicked into first, unless it has the focus; it may be disabled, or the
         // click's focus change may open a box that is answered: then nothing is typed.
         const auto focusField = [&]() -> QLineEdit * {
@@ -345,8 +349,8 @@ private:
             QGuiApplication::clipboard()->setText(a.text);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             if (edit->text() != a.text)
-                problem_ = u"a paste of %1 characters was cut to %2"_qs.arg(a.text.size()).arg(
-                    edit->text().size());
+                problem_ = u"a paste of %1 characters was cut to %2"_qs.arg(a.text.size())
+                               .arg(edit->text().size());
             break;
         }
         case Action::Key: {
@@ -441,9 +445,8 @@ private:
         const kvz::BillCaptions expected = kvz::captionsFor(in, point.toStdString());
         ++figures.billsChecked;
         for (int i = 0; i < kvz::kLabelCount; ++i) {
-            const QString want = expected.visible[i]
-                ? QString::fromStdString(expected.captions[i])
-                : u"(hidden)"_qs;
+            const QString want = expected.visible[i] ? QString::fromStdString(expected.captions[i])
+                                                     : u"(hidden)"_qs;
             if (now[i] != want)
                 return u"label %1 shows \"%2\", the bill says \"%3\""_qs.arg(i).arg(now[i], want);
         }
@@ -535,11 +538,11 @@ private Q_SLOTS:
             return;
 
         const QList<Action> shortest = shrink(actions.mid(0, failing + 1));
-        QString report = u"seed %1, action %2: %3\nshortest sequence that fails (%4 actions):\n"_qs
-                             .arg(seed)
-                             .arg(failing + 1)
-                             .arg(why)
-                             .arg(shortest.size());
+        QString report
+            = u"seed %1, action %2: %3\nshortest sequence that fails (%4 actions):\n"_qs.arg(seed)
+                  .arg(failing + 1)
+                  .arg(why)
+                  .arg(shortest.size());
         for (int i = 0; i < shortest.size(); ++i)
             report += u"  %1. %2\n"_qs.arg(i + 1).arg(shortest[i].describe());
         QFAIL(qPrintable(report));

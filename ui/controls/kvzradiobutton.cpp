@@ -23,8 +23,8 @@ QList<KvzRadioButton *> KvzRadioButton::group() const
     // An auto-exclusive option's group is the options of its parent.
     QList<KvzRadioButton *> options;
     if (parentWidget()) {
-        options = parentWidget()->findChildren<KvzRadioButton *>(
-            QString(), Qt::FindDirectChildrenOnly);
+        options
+            = parentWidget()->findChildren<KvzRadioButton *>(QString(), Qt::FindDirectChildrenOnly);
     }
     return options;
 }
