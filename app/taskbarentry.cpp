@@ -47,13 +47,7 @@ LRESULT CALLBACK applicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
             ShowWindow(mainWindow, SW_SHOW);
         }
         break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            PostMessageW(mainWindow, WM_CLOSE, 0, 0);
-            return 0;
-        }
-        break;
-    case WM_CLOSE:
+    case WM_CLOSE: // Close in the taskbar button's menu, or Alt+F4
         PostMessageW(mainWindow, WM_CLOSE, 0, 0);
         return 0;
     default:

@@ -121,8 +121,8 @@ QFont TFormKVZ_Calcs::windowFont()
 
 void TFormKVZ_Calcs::sizeLabelsToText()
 {
-    // The bold total and average labels carry a font of their own, in which the form sets
-    // only the weight: face and size come from the window's.
+    // Every label takes its size from its text in the window's face (the bold totals and
+    // averages get only their weight from the form, face and size from the window).
     for (QWidget *w : std::as_const(components_)) {
         if (auto *label = qobject_cast<QLabel *>(w))
             label->adjustSize();

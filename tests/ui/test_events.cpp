@@ -428,28 +428,27 @@ private Q_SLOTS:
         QWindow *handle = window->windowHandle();
         const QPoint at = target->mapTo(window.get(), target->rect().center());
 
-        // The rest of a click that the box interrupted: its release, and for a double click
-        // the second click, which Qt reports with the double-click flag.
-        const auto restOfTheClick = [&] {
-            QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
-            if (doubleClick) {
-                QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
-            }
-        };
         if (doubleClick && !releaseWhileBoxOpen) {
             // A double click as a whole: the first press opens the box, which is answered
             // before the rest of the double click arrives.
             QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
-        }
-        if (releaseWhileBoxOpen)
-            boxes->onOpen = [&](QWidget *) { restOfTheClick(); };
-        if (!doubleClick || releaseWhileBoxOpen)
+        } else {
+            // The rest of the click (for a double click, the second click too, which Qt
+            // reports with the double-click flag) comes while the box is open, or after it.
+            const auto restOfTheClick = [&] {
+                QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+                if (doubleClick)
+                    QTest::mouseDClick(handle, Qt::LeftButton, {}, at);
+            };
+            if (releaseWhileBoxOpen)
+                boxes->onOpen = [&](QWidget *) { restOfTheClick(); };
             QTest::mousePress(handle, Qt::LeftButton, {}, at);
-        boxes->onOpen = nullptr;
+            boxes->onOpen = nullptr;
+            if (!releaseWhileBoxOpen)
+                restOfTheClick();
+        }
         QCOMPARE(boxes->count(), 1);
         QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
-        if (!releaseWhileBoxOpen && !doubleClick)
-            restOfTheClick();
         QTest::qWait(50);
 
         QVERIFY(!target->isDown());
