@@ -1,6 +1,7 @@
 #include "kvzapplication.h"
 
 #include "controls/classicstyle.h"
+#include "kvz_version.h"
 #include "modal.h"
 
 #include <QIcon>
@@ -19,7 +20,7 @@ KvzApplication::KvzApplication(int &argc, char **argv)
     // matched by the desktop entry). No display name is set: Qt would append it to every
     // title bar, which shows the window's own caption alone.
     setApplicationName(QString::fromLatin1(kTitle));
-    setApplicationVersion(QStringLiteral("1.8"));
+    setApplicationVersion(QStringLiteral(KVZ_PRODUCT_VERSION));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
     setWindowIcon(QIcon(QPixmap(kvz_calcs_xpm)));
     // The controls have the classic look whatever the desktop's theme.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/deps.sh [run|test|windows]
-#   test adds what the test suite needs, the cross compilers and emulators included;
-#   windows what scripts/windows.sh needs to build and check the Windows program.
+# Usage: scripts/deps.sh [run|test|windows|release]
+#   test adds what the test suite needs, the cross compilers and emulators included, and
+#   what the Debian package's check needs;
+#   windows what scripts/windows.sh needs to build and check the Windows program;
+#   release that and what scripts/release.sh needs: NSIS, lintian, osslsigncode.
 set -euo pipefail
 
 packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
@@ -11,11 +13,15 @@ if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
                binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
                googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64)
+               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev)
 fi
-if [ "${1:-run}" = windows ]; then
+if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
                dpkg-dev wine wine64 icewm xdotool tesseract-ocr tesseract-ocr-ell zip)
+fi
+if [ "${1:-run}" = release ]; then
+    packages+=(nsis lintian osslsigncode openssl file desktop-file-utils appstream at-spi2-core
+               python3-pyatspi dbus)
 fi
 
 # The AArch64 build links MPFR and GMP of Debian's arm64 architecture.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test; runs the fuzz
+# Installs what is missing, builds with warnings as errors and runs every test; builds the
+# Debian package and proves it by installing, running and purging it; runs the fuzz
 # targets briefly; then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and once more with the software extended arithmetic; last, builds
 # the bill and its tests for 64-bit ARM, 32-bit x86 and Windows x86-64 and runs them there
@@ -12,6 +13,11 @@ jobs=$(nproc)
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON
 cmake --build build/ci -j "$jobs"
 (cd build/ci && ctest --output-on-failure -j "$jobs")
+
+# The Debian package as a household gets it: built, checked by lintian, installed with
+# apt-get, run, and purged.
+bash scripts/deb.sh build/deb
+bash scripts/release-check.sh deb "dist/kvz-calcs_$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-1_$(dpkg --print-architecture).deb"
 
 # The fuzz targets, briefly, when clang is there (a longer run: see README).
 if command -v clang++ >/dev/null; then

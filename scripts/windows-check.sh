@@ -11,8 +11,13 @@ bill=$(realpath "$2")
 out=$(realpath "$3")
 mkdir -p "$out"
 
-prefix=$(mktemp -d /tmp/kvz-wine.XXXXXX)
-trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+# KVZ_WINEPREFIX: a prefix the program was installed in (the setup's check); kept afterwards.
+if [ -n "${KVZ_WINEPREFIX:-}" ]; then
+    prefix=$KVZ_WINEPREFIX
+else
+    prefix=$(mktemp -d /tmp/kvz-wine.XXXXXX)
+    trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+fi
 # Greek regional settings (Wine takes them from the locale): a decimal comma.
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=el_GR.UTF-8
 wine wineboot --init >/dev/null 2>&1 </dev/null
@@ -24,7 +29,7 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
 wineserver -w
 
 # Windows' own view of the program's taskbar button, from a helper run beside it.
-helper=$prefix/taskbar.exe
+helper=$(mktemp -d /tmp/kvz-helper.XXXXXX)/taskbar.exe
 x86_64-w64-mingw32-gcc-posix -O2 -o "$helper" "$(dirname "$0")/windows-taskbar.c"
 
 # What the bill must show, from the same arithmetic on the command line (under Wine too).

@@ -5,14 +5,19 @@
 #      once, into a cache folder outside the build tree (rebuilt when its configure line
 #      changes);
 #   3. cross-builds KVZ_Calcs.exe and kvz-bill.exe against it;
-#   4. packs dist/KVZ_Calcs-<version>-win64.zip;
+#   4. packs dist/KVZ_Calcs-<version>-win64.zip (the executables signed first when
+#      KVZ_SIGN_CERT and KVZ_SIGN_KEY name a certificate and its key: scripts/sign.sh);
 #   5. runs the program under Wine on a virtual X server and checks the window (a failed
 #      check fails the script). Screenshots are left in dist/.
 # Usage: scripts/windows.sh [--qt-only|--no-check]
-# KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs).
+# KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs). SOURCE_DATE_EPOCH (default:
+# the time of the checked-out commit) stamps the executables and the zip, so that the same
+# commit gives the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH TZ=UTC
 mode=${1:-all}
 cache=${KVZ_CACHE:-$HOME/.cache/kvz_calcs}
 jobs=$(nproc)
@@ -115,20 +120,20 @@ for f in "$exe" "$bill"; do
 done
 # The icon and the version block, read back from the executable.
 x86_64-w64-mingw32-windres -i "$exe" -O rc -o "$build/exe-resources.rc" 2>/dev/null
-(cd resources && x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 kvz_calcs.rc -O rc \
-    -o "$repo/$build/source-resources.rc")
+x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 "$build/generated/kvz_calcs.rc" -O rc \
+    -o "$build/source-resources.rc"
 icon_data() { sed -n '/RT_ICON \*\//,/^END/p' "$1" | tail -n +2; }
 grep -q '"MAINICON" 14' "$build/exe-resources.rc" \
     && [ "$(icon_data "$build/exe-resources.rc")" = "$(icon_data "$build/source-resources.rc")" ] \
     || { echo "the executable's MAINICON is not the program's icon"; exit 1; }
-grep -q 'VALUE "FileVersion", "1.8.0.0"' "$build/exe-resources.rc" \
-    && grep -q 'VALUE "ProductVersion", "1.8"' "$build/exe-resources.rc" \
+version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+grep -q "VALUE \"FileVersion\", \"$version.0\"" "$build/exe-resources.rc" \
+    && grep -q "VALUE \"ProductVersion\", \"${version%.*}\"" "$build/exe-resources.rc" \
     && grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc" \
     || { echo "the version block did not read back"; exit 1; }
 
 # --- 4. the package ------------------------------------------------------------------------
 step "Package"
-version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
 stage=$build/package/KVZ_Calcs-$version-win64
 rm -rf "$build/package" && mkdir -p "$stage/licenses"
 x86_64-w64-mingw32-strip -o "$stage/KVZ_Calcs.exe" "$exe"
@@ -137,7 +142,7 @@ if "$objdump" -h "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" | grep -q '\.debug
     echo "debug sections left in the packed executables"; exit 1
 fi
 cp LICENSE "$stage/LICENSE.txt"
-cp resources/windows/README.txt "$stage/README.txt"
+sed "s/@PRODUCT_VERSION@/${version%.*}/g" resources/windows/README.txt.in > "$stage/README.txt"
 qt_src=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
 cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" "$stage/licenses/"
 qt_version=$(cd "$qt_src" && dpkg-parsechangelog -S Version 2>/dev/null || echo 6.4.2)
@@ -146,10 +151,15 @@ sed -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_CONFIGURE@|$qt_line|" \
     resources/windows/QT-NOTICE.txt > "$stage/licenses/QT-NOTICE.txt"
 # Windows readers expect CR LF in text files.
 for f in "$stage"/*.txt "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done
+bash scripts/sign.sh "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe"
 mkdir -p dist
 zip_file=$PWD/dist/KVZ_Calcs-$version-win64.zip
 rm -f "$zip_file"
-(cd "$build/package" && zip -qr -X "$zip_file" "KVZ_Calcs-$version-win64")
+# The same bytes from the same commit: file times pinned, names in one order, no extra
+# fields (owner, Unix times), no folder entries.
+find "$build/package" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd "$build/package" && find "KVZ_Calcs-$version-win64" -type f | LC_ALL=C sort \
+    | zip -q -X -D "$zip_file" -@)
 echo "package: $zip_file ($(du -h "$zip_file" | cut -f1)); KVZ_Calcs.exe $(du -h "$stage/KVZ_Calcs.exe" | cut -f1)"
 [ "$mode" = --no-check ] && exit 0
 

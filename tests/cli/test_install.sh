@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The desktop integration: what `cmake --install` puts in place, and the Windows resource
 # script compiled by MinGW's windres when it is installed.
+# Usage: test_install.sh BUILD_DIR SOURCE_DIR VERSION (X.Y.Z)
 set -u
 build="$1"
 source_dir="$2"
+version="$3"
+IFS=. read -r major minor patch <<<"$version"
 passes=0
 failures=0
 ok() { passes=$((passes + 1)); }
@@ -14,27 +17,41 @@ trap 'rm -rf "$prefix"' EXIT
 if cmake --install "$build" --prefix "$prefix" >/dev/null; then ok; else fail "cmake --install"; fi
 for f in bin/KVZ_Calcs bin/kvz-bill share/applications/org.example.KVZ_Calcs.desktop \
          share/metainfo/org.example.KVZ_Calcs.metainfo.xml \
-         share/icons/hicolor/32x32/apps/org.example.KVZ_Calcs.xpm; do
+         share/icons/hicolor/scalable/apps/org.example.KVZ_Calcs.svg \
+         share/man/man1/KVZ_Calcs.1.gz share/man/man1/kvz-bill.1.gz; do
     if [ -e "$prefix/$f" ]; then ok; else fail "not installed: $f"; fi
 done
+for size in 16 22 24 32 48 64 128 256; do
+    png=$prefix/share/icons/hicolor/${size}x${size}/apps/org.example.KVZ_Calcs.png
+    if [ "$(file -b "$png" 2>/dev/null | cut -d, -f2 | tr -d ' ')" = "${size}x${size}" ]; then ok
+    else fail "icon $size: $(file -b "$png" 2>&1)"; fi
+done
+# The man pages name the version of the build.
+if zcat "$prefix/share/man/man1/kvz-bill.1.gz" | grep -q "^\.TH KVZ-BILL 1 .* \"KVZ_Calcs $version\""; then ok
+else fail "kvz-bill.1 does not name $version"; fi
+# The metainfo's newest release is the project's version.
+metainfo=$prefix/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
+if grep -m1 '<release ' "$metainfo" | grep -q "version=\"$version\""; then ok
+else fail "metainfo release: $(grep -m1 '<release ' "$metainfo")"; fi
 
 if command -v desktop-file-validate >/dev/null; then
-    if desktop-file-validate "$source_dir/resources/org.example.KVZ_Calcs.desktop"; then ok; else fail "desktop file"; fi
+    if desktop-file-validate "$prefix/share/applications/org.example.KVZ_Calcs.desktop"; then ok; else fail "desktop file"; fi
 fi
 if command -v appstreamcli >/dev/null; then
-    if appstreamcli validate --no-net --pedantic "$source_dir/resources/org.example.KVZ_Calcs.metainfo.xml" >/dev/null; then ok
-    else appstreamcli validate --no-net "$source_dir/resources/org.example.KVZ_Calcs.metainfo.xml" && ok || fail "metainfo"; fi
+    if appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null; then ok
+    else appstreamcli validate --no-net "$metainfo" && ok || fail "metainfo"; fi
 fi
 
 windres=$(command -v x86_64-w64-mingw32-windres || command -v i686-w64-mingw32-windres || true)
 if [ -n "$windres" ]; then
     out="$prefix/resources.rc"
-    if (cd "$source_dir/resources" && "$windres" --preprocessor=cpp -c 65001 kvz_calcs.rc -O rc -o "$out"); then
+    if "$windres" --preprocessor=cpp -c 65001 "$build/generated/kvz_calcs.rc" -O rc -o "$out"; then
         ok
         grep -q 'BLOCK "040804E5"' "$out" && ok || fail "string block"
         grep -q 'VALUE "Translation", 0x408, 1253' "$out" && ok || fail "translation"
-        grep -q 'FILEVERSION 1, 8, 0, 0' "$out" && ok || fail "file version"
-        grep -q 'VALUE "ProductVersion", "1.8"' "$out" && ok || fail "product version"
+        grep -q "FILEVERSION $major, $minor, $patch, 0" "$out" && ok || fail "file version"
+        grep -q "VALUE \"FileVersion\", \"$version.0\"" "$out" && ok || fail "file version string"
+        grep -q "VALUE \"ProductVersion\", \"$major.$minor\"" "$out" && ok || fail "product version"
         grep -q '"MAINICON" 14' "$out" && ok || fail "icon group"
         # The keys in their order.
         keys=$(grep -o 'VALUE [L]*"[^"]*"' "$out" | sed 's/VALUE L*//' | tr -d '"' | head -n 12 | tr '\n' '|')

@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# Proves each release artefact by installing it, running it and removing it. Any fault fails
+# the script. Screenshots are left beside the artefacts.
+# Usage:
+#   scripts/release-check.sh deb FILE.deb       install with apt-get, run, purge (as root)
+#   scripts/release-check.sh setup FILE.exe     install under Wine, run, upgrade, uninstall
+#   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
+#   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$repo/CMakeLists.txt")
+caption="Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
+passes=0
+failures=0
+ok() { passes=$((passes + 1)); echo "ok   $*"; }
+fail() { failures=$((failures + 1)); echo "FAIL $*"; }
+check() { # description command...
+    local what=$1
+    shift
+    if "$@"; then ok "$what"; else fail "$what"; fi
+}
+quietly() { # log command...: its output only when it fails
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
+}
+finish() {
+    echo "release check ($1): $passes passed, $failures failed"
+    [ "$failures" -eq 0 ]
+}
+
+# --- the Debian package --------------------------------------------------------------------
+check_deb() {
+    local deb out package
+    deb=$(realpath "$1")
+    out=$(dirname "$deb")/checks; mkdir -p "$out"
+    package=$(dpkg-deb -f "$deb" Package)
+
+    check "lintian --pedantic: no error, no warning" \
+        lintian --pedantic --fail-on error,warning "$deb"
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        "${sudo_cmd[@]}" apt-get purge -y -qq "$package" >/dev/null
+    fi
+    trap '"${sudo_cmd[@]}" apt-get purge -y -qq '"$package"' >/dev/null 2>&1 || true' EXIT
+    check "apt-get install ./$(basename "$deb")" quietly "$out/apt-install.log" \
+        "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
+    local files
+    files=$(dpkg -L "$package")
+    for f in /usr/bin/KVZ_Calcs /usr/bin/kvz-bill; do
+        check "$f installed" test -x "$f"
+    done
+    check "kvz-bill gives the worked bills" bash "$repo/tests/cli/test_kvz_bill.sh" /usr/bin/kvz-bill
+    check "desktop-file-validate" \
+        desktop-file-validate /usr/share/applications/org.example.KVZ_Calcs.desktop
+    check "appstreamcli validate" appstreamcli validate --no-net \
+        /usr/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
+    check "man KVZ_Calcs" bash -c 'man -w KVZ_Calcs >/dev/null && man -w kvz-bill >/dev/null'
+    # The installed window, read as a screen reader reads it: the start bill.
+    check "KVZ_Calcs starts and shows the start bill" \
+        bash "$repo/tests/ui/test_atspi.sh" /usr/bin/KVZ_Calcs
+    check "screenshot of the installed window" screenshot_linux /usr/bin/KVZ_Calcs "$out/deb-window.png"
+
+    check "apt-get purge" quietly "$out/apt-purge.log" "${sudo_cmd[@]}" apt-get purge -y -qq "$package"
+    trap - EXIT
+    local left=()
+    while IFS= read -r f; do
+        # Folders that other packages share (/usr/share/icons/...) may stay; files may not.
+        if [ -e "$f" ] && { [ ! -d "$f" ] || [[ "$f" == */kvz-calcs ]]; }; then left+=("$f"); fi
+    done <<<"$files"
+    if [ "${#left[@]}" -eq 0 ]; then ok "purge left none of the package's paths"
+    else fail "purge left: ${left[*]}"; fi
+}
+
+# The window on a virtual X server, a screenshot once its caption is on the screen.
+screenshot_linux() { # program png
+    KVZ_PROGRAM=$1 KVZ_SHOT=$2 timeout 60 xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
+        "$KVZ_PROGRAM" & app=$!
+        for _ in $(seq 100); do
+            xdotool search --name "^'"$caption"'\$" >/dev/null 2>&1 && break
+            sleep 0.2
+        done
+        xdotool search --sync --onlyvisible --name "^'"$caption"'\$" >/dev/null
+        sleep 1 # one paint after mapping
+        import -window root "$KVZ_SHOT"; status=$?
+        kill "$app"
+        exit $status'
+}
+
+# --- the Windows setup ---------------------------------------------------------------------
+wine_prefix=
+wine_files() { # what the prefix holds, Wine's own churn left out
+    (cd "$wine_prefix" && find drive_c -path 'drive_c/windows' -prune -o -print | LC_ALL=C sort \
+        | grep -v -E '/Temp(/|$)|/temp(/|$)')
+}
+wine_keys() { # the user's registry keys, one path a line
+    wine reg export 'HKCU\Software' "$wine_prefix/hkcu.reg" /y >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$wine_prefix/hkcu.reg" | tr -d '\r' | grep '^\[' | LC_ALL=C sort
+}
+uninstall_entries() {
+    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null \
+        | tr -d '\r' | grep -c -i 'Uninstall\\KVZ_Calcs$' || true
+}
+uninstall_value() { # name
+    wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVZ_Calcs' /v "$1" \
+        2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+
+check_setup() {
+    local setup out
+    setup=$(realpath "$1")
+    out=$(dirname "$setup")/checks; mkdir -p "$out"
+    check "a PE32+ x86-64 program" bash -c "file -b '$setup' | grep -q '^PE32+ executable (GUI) x86-64'"
+    # The manifest NSIS writes: run as the user who starts it, never ask for elevation.
+    check "manifest asks for no elevation" bash -c \
+        "grep -a -o 'requestedExecutionLevel level=\"[a-zA-Z]*\"' '$setup' | grep -q asInvoker"
+
+    wine_prefix=$(mktemp -d /tmp/kvz-setup.XXXXXX)
+    trap 'WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true; rm -rf "$wine_prefix"' EXIT
+    export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=el_GR.UTF-8
+    wine wineboot --init >/dev/null 2>&1 </dev/null
+    # The Greek face that the window check puts in Tahoma's place (scripts/windows-check.sh),
+    # in place before the first snapshot: it belongs to the test, not to the setup.
+    cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$wine_prefix/drive_c/windows/Fonts/"
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
+        /d 'Liberation Sans' /f >/dev/null 2>&1
+    wineserver -w
+    wine_files > "$wine_prefix/files-before"
+    wine_keys > "$wine_prefix/keys-before"
+
+    local status=0
+    wine "$setup" /S </dev/null || status=$?
+    wineserver -w
+    check "setup /S exits 0 (got $status)" test "$status" = 0
+    local user appdata instdir lnk
+    user=$(ls "$wine_prefix/drive_c/users" | grep -v -x Public | head -n 1)
+    appdata=$wine_prefix/drive_c/users/$user/AppData
+    instdir=$appdata/Local/Programs/KVZ_Calcs
+    lnk="$appdata/Roaming/Microsoft/Windows/Start Menu/Programs/KVZ_Calculator.lnk"
+    for f in KVZ_Calcs.exe kvz-bill.exe LICENSE.txt licenses/QT-NOTICE.txt uninstall.exe; do
+        check "installed: %LOCALAPPDATA%\\Programs\\KVZ_Calcs\\$f" test -f "$instdir/$f"
+    done
+    check "Start-menu shortcut KVZ_Calculator" test -f "$lnk"
+    check "the shortcut points at the installed program" bash -c \
+        "strings -a -e l '$lnk' | tr '[:upper:]' '[:lower:]' | grep -q 'appdata\\\\local\\\\programs\\\\kvz_calcs\\\\kvz_calcs.exe'"
+    check "no desktop shortcut unless asked for" test ! -e "$wine_prefix/drive_c/users/$user/Desktop/KVZ_Calculator.lnk"
+    check "uninstall entry's version is $version" test "$(uninstall_value DisplayVersion)" = "$version"
+    check "uninstall entry's name" test "$(uninstall_value DisplayName)" = KVZ_Calculator
+    check "quiet uninstall string" bash -c "[[ '$(uninstall_value QuietUninstallString)' == *'uninstall.exe\" /S' ]]"
+    check "uninstall entry has a size" test -n "$(uninstall_value EstimatedSize)"
+    check "uninstall entry has the program's icon" bash -c "[[ '$(uninstall_value DisplayIcon)' == *'KVZ_Calcs.exe,0' ]]"
+
+    check "the installed kvz-bill.exe gives the worked bills" \
+        bash "$repo/tests/cli/test_kvz_bill.sh" wine "$instdir/kvz-bill.exe"
+    check "the installed KVZ_Calcs.exe: window, taskbar button, bill, Κλείσε" \
+        env KVZ_WINEPREFIX="$wine_prefix" bash "$repo/scripts/windows-check.sh" \
+        "$instdir/KVZ_Calcs.exe" "$instdir/kvz-bill.exe" "$out/setup-check"
+
+    status=0
+    wine "$setup" /S </dev/null || status=$?
+    wineserver -w
+    check "installing again exits 0 (got $status)" test "$status" = 0
+    check "installing again leaves one uninstall entry" test "$(uninstall_entries)" = 1
+
+    status=0
+    wine "$instdir/uninstall.exe" /S </dev/null || status=$?
+    wineserver -w # the uninstaller goes on from a copy of itself
+    check "uninstall.exe /S exits 0 (got $status)" test "$status" = 0
+    wine_files > "$wine_prefix/files-after"
+    wine_keys > "$wine_prefix/keys-after"
+    local extra_files extra_keys
+    extra_files=$(comm -13 "$wine_prefix/files-before" "$wine_prefix/files-after")
+    # Wine leaves the Uninstall key itself behind once it has been created, and keeps its own
+    # settings under Software\Wine.
+    extra_keys=$(comm -13 "$wine_prefix/keys-before" "$wine_prefix/keys-after" \
+        | grep -v -x -F '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' \
+        | grep -v -F '[HKEY_CURRENT_USER\Software\Wine' || true)
+    if [ -z "$extra_files" ]; then ok "uninstall left no file"; else fail "uninstall left: $extra_files"; fi
+    if [ -z "$extra_keys" ]; then ok "uninstall left no registry key"; else fail "uninstall left keys: $extra_keys"; fi
+    check "uninstall removed the shortcut" test ! -e "$lnk"
+
+    # The wizard as a person meets it: its first page, then its last, after a real install.
+    check "installer pages" screenshot_setup "$setup" "$out"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$wine_prefix"
+    trap - EXIT
+}
+
+# The interactive wizard on a virtual X server: the welcome page, Enter through the pages (the
+# default button each time: Next, Next, Install), the finish page; each page saved as a
+# screenshot. Passes when the wizard has installed the program.
+screenshot_setup() { # setup.exe folder
+    KVZ_SETUP=$1 KVZ_OUT=$2 timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
+        set -u
+        installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
+        icewm >/dev/null 2>&1 &
+        sleep 1
+        wine "$KVZ_SETUP" & setup=$!
+        wid=
+        for _ in $(seq 120); do
+            wid=$(xdotool search --onlyvisible --name "KVZ_Calculator" 2>/dev/null | head -n 1)
+            [ -n "$wid" ] && break
+            sleep 0.5
+        done
+        [ -n "$wid" ] || { echo "no setup window"; exit 1; }
+        sleep 2
+        import -window root "$KVZ_OUT/setup-welcome.png"
+        for page in components folder; do
+            xdotool windowactivate --sync "$wid" key Return
+            sleep 2
+            import -window root "$KVZ_OUT/setup-$page.png"
+        done
+        xdotool windowactivate --sync "$wid" key Return
+        for _ in $(seq 120); do installed && break; sleep 0.5; done
+        sleep 3
+        import -window root "$KVZ_OUT/setup-finish.png"
+        wineserver -k
+        installed'
+}
+
+# --- signing -------------------------------------------------------------------------------
+check_signing() {
+    local exe work
+    exe=$(realpath "$1")
+    work=$(mktemp -d /tmp/kvz-sign.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=KVZ_Calcs throwaway" \
+        -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" \
+        2>/dev/null
+    cp "$exe" "$work/signed.exe"
+    check "sign with a throwaway certificate" env KVZ_SIGN_CERT="$work/cert.pem" \
+        KVZ_SIGN_KEY="$work/key.pem" bash "$repo/scripts/sign.sh" "$work/signed.exe"
+    check "osslsigncode verify accepts it" \
+        osslsigncode verify -CAfile "$work/cert.pem" -in "$work/signed.exe"
+    check "the signature is not the unsigned file" bash -c "! cmp -s '$exe' '$work/signed.exe'"
+    osslsigncode remove-signature -in "$work/signed.exe" -out "$work/unsigned.exe" >/dev/null
+    check "remove-signature gives back the unsigned bytes" cmp "$exe" "$work/unsigned.exe"
+    rm -rf "$work"
+    trap - EXIT
+}
+
+case "${1:-}" in
+deb) check_deb "$2" ;;
+setup) check_setup "$2" ;;
+signing) check_signing "$2" ;;
+sums) check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS" ;;
+*)
+    echo "usage: $0 deb FILE.deb | setup FILE.exe | signing FILE.exe | sums FOLDER" >&2
+    exit 2
+    ;;
+esac
+finish "$1"
