@@ -7,13 +7,14 @@
 #   release that and what scripts/release.sh needs: NSIS, lintian, osslsigncode.
 set -euo pipefail
 
-packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
+packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
           imagemagick)
 if [ "${1:-run}" = test ]; then
     packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
                binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
                googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev)
+               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev
+               openbox x11-utils)
 fi
 if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build

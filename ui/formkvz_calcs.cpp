@@ -3,6 +3,7 @@
 #include "controls/focustracker.h"
 #include "controls/keyfilter.h"
 #include "controls/leftbuttonfocus.h"
+#include "controls/windowframe.h"
 #include "infowindows.h"
 #include "look.h"
 #include "modal.h"
@@ -146,6 +147,8 @@ void TFormKVZ_Calcs::showEvent(QShowEvent *event)
 {
     if (!centred_) {
         centred_ = true;
+        // Fixed size: the frame offers minimise and close, never resizing or maximising.
+        askForFrame(this, FrameActions::MinimiseAndClose);
         centreOnDesktop(this);
     }
     QWidget::showEvent(event);
@@ -171,8 +174,17 @@ void TFormKVZ_Calcs::bindEvents()
     focus_ = new FocusTracker(this);
     new LeftButtonFocus(this);
     connect(focus_, &FocusTracker::exited, this, [this, inputs](QWidget *w) {
+        // Leaving a field commits its value: undo goes back no further.
+        if (auto *edit = qobject_cast<KvzLineEdit *>(w))
+            edit->commit();
         if (inputs.contains(w))
             Recalc(w);
+    });
+    // A click into a field still selects its whole text when the box that leaving the last
+    // input opened has dropped the click itself.
+    connect(focus_, &FocusTracker::clickInterrupted, this, [this](QWidget *w) {
+        if (auto *edit = qobject_cast<KvzLineEdit *>(w))
+            EditSelectAll(edit);
     });
     connect(focus_, &FocusTracker::entered, this, [this, inputs](QWidget *w) {
         if (inputs.contains(w))

@@ -1,10 +1,12 @@
 #include "infowindows.h"
 
 #include "controls/keyfilter.h"
+#include "controls/windowframe.h"
 #include "modal.h"
 
 #include <QDialog>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -22,6 +24,32 @@ QString email()
 {
     return QString::fromUtf16(kEmailAddress);
 }
+
+// The statement window closes by its OK button only: its frame has no button and no system
+// menu, and Esc, which closes a Qt dialog, does nothing here.
+class PositionWindow : public QDialog {
+public:
+    explicit PositionWindow(QWidget *owner)
+        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+    void showEvent(QShowEvent *event) override
+    {
+        askForFrame(this, FrameActions::None);
+        QDialog::showEvent(event);
+    }
+};
 
 } // namespace
 
@@ -117,7 +145,7 @@ void showInformationBox(QWidget *parent, const QString &text)
 
 QDialog *createPositionWindow(QWidget *owner)
 {
-    auto *window = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto *window = new PositionWindow(owner);
     window->setObjectName(u"PositionWindow"_qs);
     window->setWindowTitle(u"Να ξεκαθαρίσουμε κάτι..."_qs);
     window->setAttribute(Qt::WA_DeleteOnClose, false);

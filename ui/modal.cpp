@@ -22,7 +22,9 @@ void centreFrame(QWidget *window)
 {
     if (const QScreen *s = window->screen()) {
         QRect frame = window->frameGeometry();
-        frame.moveCenter(s->availableGeometry().center());
+        // The whole desktop's centre, as Windows' poDesktopCenter: a panel taking part of the
+        // screen does not move it.
+        frame.moveCenter(s->geometry().center());
         window->move(frame.topLeft());
     }
 }

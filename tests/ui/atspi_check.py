@@ -39,9 +39,9 @@ def expect(condition, what):
     if not condition:
         failures.append(what)
 
+# A field's name holds the captions shown beside it, as a voice-control user says them.
 texts = [n.name for n in seen.get("text", [])]
-expect(sorted(texts) == sorted(["Κιλοβατώρες ημέρας", "Κιλοβατώρες νύχτας", "Ημέρες χρέωσης"]),
-       f"fields: {texts}")
+expect(sorted(texts) == sorted(["kWh: Ημέρας", "kWh: Νύχτας", "Ημέρες:"]), f"fields: {texts}")
 combos = {tuple(labelled_by(n)) for n in seen.get("combo box", [])}
 expect(combos == {("Παροχή:",), ("ΦΠΑ:",)}, f"lists labelled by: {combos}")
 # A voice-control user says what he sees: each name holds the caption shown.

@@ -48,10 +48,13 @@ private:
             if (w->isVisible() && w->isModal())
                 ++stacked;
         s.stackedAtOpen = stacked;
-        // Without a window manager nobody hands the activation back when a box closes.
+        // Without a window manager nobody hands the activation back when a box closes: it is
+        // handed back once the box has gone (asking while it is still up is asking the box).
         QPointer<QWidget> owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
-        if (owner)
-            QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); });
+        if (auto *dialog = qobject_cast<QDialog *>(modal); owner && dialog) {
+            connect(dialog, &QDialog::finished, owner,
+                [owner] { QTimer::singleShot(0, owner, [owner] { owner->activateWindow(); }); });
+        }
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             s.text = box->text();
             s.icon = box->icon();

@@ -9,9 +9,11 @@
 #include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -62,6 +64,9 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        // Nothing of a row outlives it: an open menu or list would take the next row's clicks.
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
         window.reset();
         boxes.reset();
     }
@@ -306,10 +311,16 @@ private Q_SLOTS:
     void closeButtonEndsTheProgram()
     {
         bool quitSeen = false;
+        // Everything this row sets up ends with it: a guard left running would end the event
+        // loops (every box after it closing at once) of whatever row a slow run is in by then.
+        QObject scope;
         QTimer::singleShot(
-            0, this, [this] { QTest::mouseClick(button("ButtonClose"), Qt::LeftButton); });
-        QTimer::singleShot(3000, qApp, [] { QCoreApplication::exit(99); });
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [&quitSeen] { quitSeen = true; });
+            0, &scope, [this] { QTest::mouseClick(button("ButtonClose"), Qt::LeftButton); });
+        QTimer hangGuard;
+        hangGuard.setSingleShot(true);
+        connect(&hangGuard, &QTimer::timeout, &scope, [] { QCoreApplication::exit(99); });
+        hangGuard.start(60000);
+        connect(qApp, &QCoreApplication::aboutToQuit, &scope, [&quitSeen] { quitSeen = true; });
         const int before = computed();
         const int code = QApplication::exec();
         QCOMPARE(code, 0);
@@ -384,6 +395,56 @@ private Q_SLOTS:
         QCOMPARE(day->text(), u"45"_qs);
         // 45 kWh at 0.05625 is 2.53, below the minimum charge for 125 days.
         QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 3.94"_qs);
+    }
+
+    // Undo is dropped only when the value is committed: the field's own context menu or
+    // another window taking the focus commits nothing, so Undo still brings back the value.
+    void undoSurvivesWhatCommitsNothing_data()
+    {
+        QTest::addColumn<bool>("contextMenu");
+        QTest::newRow("Undo from the field's context menu") << true;
+        QTest::newRow("Ctrl+Z after another window had the focus") << false;
+    }
+
+    void undoSurvivesWhatCommitsNothing()
+    {
+        QFETCH(bool, contextMenu);
+        auto *day = edit("EditDayKWH");
+        focusOn(day);
+        day->selectAll();
+        QTest::keyClicks(day, u"1234"_qs);
+        const int before = computed();
+        if (contextMenu) {
+            QContextMenuEvent menuEvent(
+                QContextMenuEvent::Mouse, QPoint(5, 5), day->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(day, &menuEvent);
+            QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QAction *undo = nullptr;
+            for (QAction *action : menu->actions()) {
+                if (action->text().startsWith(u"&Undo"_qs))
+                    undo = action;
+            }
+            QVERIFY(undo);
+            QVERIFY(undo->isEnabled());
+            undo->trigger();
+            menu->close();
+        } else {
+            QWidget other;
+            other.setWindowTitle(u"another program"_qs);
+            other.resize(200, 100);
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window.get()));
+            QTRY_COMPARE(QApplication::focusWidget(), day);
+            QTest::keyClick(day, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QCOMPARE(day->text(), u"1100"_qs);
+        QCOMPARE(computed(), before);
+        QCOMPARE(boxes->count(), 0);
     }
 
     // A click whose focus change opens an error box has not happened, whichever way its
@@ -462,14 +523,57 @@ private Q_SLOTS:
             QVERIFY2(!button(name)->isDown(), name);
     }
 
-    // Only the left button focuses a button or an option: a right or middle press leaves the
-    // focus, and with it the bill, where it is. Look's right press still zeroes its step.
+    // A click into a field that an error box interrupted still leaves the field focused with
+    // its whole text selected, so what the user types next replaces it.
+    void interruptedClickIntoAField_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("releaseWhileBoxOpen");
+        for (const char *field : { "EditDays", "EditNightKWH" }) {
+            for (const bool during : { true, false }) {
+                QTest::addRow(
+                    "%s, release %s", field, during ? "while the box is open" : "after it")
+                    << QString::fromLatin1(field) << during;
+            }
+        }
+    }
+
+    void interruptedClickIntoAField()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, releaseWhileBoxOpen);
+        auto *day = edit("EditDayKWH");
+        day->setText(u"abc"_qs);
+        focusOn(day);
+        boxes->clear();
+        auto *target = edit(control.toLatin1().constData());
+        const QString text = target->text();
+        QWindow *handle = window->windowHandle();
+        // Right of the text: a click there alone would put the cursor at the end.
+        const QPoint at = target->mapTo(window.get(), QPoint(target->width() - 4, 10));
+        if (releaseWhileBoxOpen)
+            boxes->onOpen = [&](QWidget *) { QTest::mouseRelease(handle, Qt::LeftButton, {}, at); };
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        boxes->onOpen = nullptr;
+        if (!releaseWhileBoxOpen)
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+        QCOMPARE(boxes->count(), 1);
+        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QTRY_COMPARE(QApplication::focusWidget(), target);
+        QCOMPARE(target->selectedText(), text);
+        QTest::keyClicks(target, u"90"_qs);
+        QCOMPARE(target->text(), u"90"_qs);
+    }
+
+    // Only the left button focuses a button, an option or a list: a right or middle press
+    // leaves the focus, and with it the bill, where it is. Look's right press still zeroes its
+    // step.
     void otherButtonsTakeNoFocus_data()
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<int>("mouseButton");
-        for (const char *control :
-            { "ButtonAbout", "ButtonLook", "RadioButton2", "RadioButton1" }) {
+        for (const char *control : { "ButtonAbout", "ButtonLook", "RadioButton2", "RadioButton1",
+                 "ComboBoxKVA", "ComboBoxFPA" }) {
             QTest::addRow("right press on %s", control)
                 << QString::fromLatin1(control) << int(Qt::RightButton);
             QTest::addRow("middle press on %s", control)
@@ -504,6 +608,46 @@ private Q_SLOTS:
             QTest::mouseClick(handle, Qt::LeftButton, {}, at);
             QTRY_COMPARE(boxes->count(), 1);
         }
+    }
+
+    // All four arrow keys move between the two options and select, wrapping round; each
+    // change of the selection computes once.
+    void arrowKeysMoveBetweenOptions_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("to");
+        const struct {
+            const char *name;
+            Qt::Key key;
+        } keys[] = { { "Up", Qt::Key_Up }, { "Left", Qt::Key_Left }, { "Down", Qt::Key_Down },
+            { "Right", Qt::Key_Right } };
+        for (const auto &k : keys) {
+            QTest::addRow("%s from the first option", k.name)
+                << u"RadioButton1"_qs << int(k.key) << u"RadioButton2"_qs;
+            QTest::addRow("%s from the second option", k.name)
+                << u"RadioButton2"_qs << int(k.key) << u"RadioButton1"_qs;
+        }
+    }
+
+    void arrowKeysMoveBetweenOptions()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, key);
+        QFETCH(QString, to);
+        auto *start = button(from.toLatin1().constData());
+        auto *next = button(to.toLatin1().constData());
+        focusOn(start);
+        if (!start->isChecked())
+            QTest::keyClick(start, Qt::Key_Space);
+        QVERIFY(start->isChecked());
+        const int before = computed();
+        QTest::keyClick(start, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), next);
+        QVERIFY(next->isChecked());
+        QVERIFY(!start->isChecked());
+        QCOMPARE(computed(), before + 1);
+        QCOMPARE(edit("EditNightKWH")->isEnabled(), to == u"RadioButton1"_qs);
     }
 
     // --- the colour ring ---

@@ -1,6 +1,7 @@
 // The main window as the form describes it, and the first bill in it.
 
 #include "formkvz_calcs.h"
+#include "look.h"
 #include "ui_FormKVZ_Calcs.h"
 
 #include "controls/classicstyle.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyleOptionComboBox>
 #include <QtTest>
 
 namespace {
@@ -383,6 +385,43 @@ private Q_SLOTS:
         QVERIFY(view->window()->width() >= combo->width());
         combo->hidePopup();
         QCOMPARE(combo->geometry(), closed);
+    }
+
+    // A closed list is a field: its box shows the field colour of the edits (white on a
+    // default desktop), not the button face, in every colour scheme. The colour is read off
+    // the screen, right of the text and left of the arrow.
+    void closedListsShowTheFieldColour_data()
+    {
+        QTest::addColumn<int>("scheme");
+        QTest::newRow("scheme 0") << 0;
+        QTest::newRow("scheme 3") << 3;
+    }
+
+    void closedListsShowTheFieldColour()
+    {
+        QFETCH(int, scheme);
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AddIndex = 1;
+        while (LookIndex != scheme)
+            window.ChangeLook(window.control("ButtonLook"));
+        window.control("ButtonLook")->setFocus(); // no list or field shows a selection
+        const QImage shot = window.grab().toImage();
+        auto *edit = window.control("EditDays");
+        const QColor field = shot.pixelColor(edit->geometry().topRight() + QPoint(-4, 5));
+        QCOMPARE(field, edit->palette().color(QPalette::Base));
+        for (const char *name : { "ComboBoxKVA", "ComboBoxFPA" }) {
+            auto *combo = qobject_cast<QComboBox *>(window.control(name));
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            option.frame = true;
+            const QRect arrow = combo->style()->subControlRect(
+                QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo);
+            const QPoint at = combo->mapTo(&window, QPoint(arrow.left() - 2, 4));
+            QCOMPARE(shot.pixelColor(at), field);
+        }
     }
 
     // An option answers a click, and tells screen readers where it is, over the whole

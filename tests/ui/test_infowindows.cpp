@@ -9,12 +9,71 @@
 #include <QScreen>
 #include <QtTest>
 
+#if defined(KVZ_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#endif
+
 namespace {
 
 QStringList shownLines(const QString &text)
 {
     return withLineBreaks(text).split(u'\n');
 }
+
+#if defined(KVZ_HAVE_XCB)
+xcb_connection_t *x11Connection()
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t x11Atom(const char *name)
+{
+    xcb_connection_t *c = x11Connection();
+    auto *reply
+        = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(qstrlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The 32-bit values of a window's property, as the X server holds them.
+QList<quint32> x11Property(QWidget *w, const char *name)
+{
+    xcb_connection_t *c = x11Connection();
+    auto *reply = xcb_get_property_reply(c,
+        xcb_get_property(c, 0, xcb_window_t(w->winId()), x11Atom(name), XCB_ATOM_ANY, 0, 64),
+        nullptr);
+    QList<quint32> values;
+    if (reply && reply->format == 32) {
+        const auto *data = static_cast<const quint32 *>(xcb_get_property_value(reply));
+        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
+            values.append(data[i]);
+    }
+    std::free(reply);
+    return values;
+}
+
+// What the window manager lets the user do with a window (_NET_WM_ALLOWED_ACTIONS), by name.
+QStringList allowedActions(QWidget *w)
+{
+    QStringList names;
+    xcb_connection_t *c = x11Connection();
+    for (const quint32 atom : x11Property(w, "_NET_WM_ALLOWED_ACTIONS")) {
+        auto *reply = xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atom), nullptr);
+        if (reply) {
+            names.append(QString::fromLatin1(
+                xcb_get_atom_name_name(reply), xcb_get_atom_name_name_length(reply)));
+        }
+        std::free(reply);
+    }
+    return names;
+}
+#endif
 
 } // namespace
 
@@ -174,20 +233,23 @@ private Q_SLOTS:
 
     // The position window by keyboard alone: Tab from the text to OK, then any of the keys
     // that press a focused button closes it.
+    // Esc does nothing there: only OK closes the window.
     void positionWindowByKeyboard_data()
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("modifiers");
-        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
-        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
     }
 
     void positionWindowByKeyboard()
     {
         QFETCH(int, key);
         QFETCH(int, modifiers);
+        QFETCH(bool, closes);
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -206,12 +268,13 @@ private Q_SLOTS:
                 ok->setFocus(Qt::TabFocusReason);
             }
             QTest::keyClick(ok, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-            if (dialog->isVisible()) {
-                problem = u"the key left the window open"_qs;
-                ok->click();
+            if (dialog->isVisible() == closes) {
+                problem = closes ? u"the key left the window open"_qs : u"the key closed it"_qs;
             } else if (problem == u"the window did not open"_qs) {
                 problem.clear();
             }
+            if (dialog->isVisible())
+                ok->click();
         });
         answer.start();
         auto *thesi = window.control("ButtonThesi");
@@ -221,36 +284,38 @@ private Q_SLOTS:
     }
 
     // With a window manager's frame, the main window and the position window are centred on
-    // the work area by their outer frames, and the position window is 640 × 540 outside.
-    // Runs where a window manager is there (ctest's ui.window_manager).
+    // the whole desktop (a panel does not move them) by their outer frames, and the position
+    // window is 640 × 540 outside. Runs where a window manager is there (tests/ui/with_wm.sh).
+    // The waits are for the window manager's answer, however long a busy machine makes it.
     void centredUnderAWindowManager()
     {
         if (!qEnvironmentVariableIsSet("KVZ_WM_TEST"))
             QSKIP("needs a window manager (tests/ui/with_wm.sh)");
         const auto centreOffset = [](QWidget *w) {
             const QPoint c = w->frameGeometry().center();
-            const QPoint want = w->screen()->availableGeometry().center();
+            const QPoint want = w->screen()->geometry().center();
             return (c - want).manhattanLength();
         };
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 3000);
-        QTRY_VERIFY2(centreOffset(&window) <= 1,
+        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 30000);
+        QTRY_VERIFY2_WITH_TIMEOUT(centreOffset(&window) <= 1,
             qPrintable(u"main window frame %1,%2 %3×%4"_qs.arg(window.frameGeometry().x())
                            .arg(window.frameGeometry().y())
                            .arg(window.frameGeometry().width())
-                           .arg(window.frameGeometry().height())));
+                           .arg(window.frameGeometry().height())),
+            30000);
         QCOMPARE(window.size(), QSize(495, 546));
 
         ModalWatcher windows;
         QString problem = u"not opened"_qs;
         windows.onOpen = [&](QWidget *w) {
-            for (int i = 0; i < 300 && w->frameGeometry() == w->geometry(); ++i)
+            QDeadlineTimer deadline(30000);
+            while (!deadline.hasExpired() && w->frameGeometry() == w->geometry())
                 QTest::qWait(10);
-            for (int i = 0; i < 100
-                 && (w->frameGeometry().size() != kPositionOuterSize || centreOffset(w) > 1);
-                 ++i)
+            while (!deadline.hasExpired()
+                && (w->frameGeometry().size() != kPositionOuterSize || centreOffset(w) > 1))
                 QTest::qWait(10);
             const QRect f = w->frameGeometry();
             problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1
@@ -260,6 +325,64 @@ private Q_SLOTS:
         };
         QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
+
+    // What the frames offer, as the window manager reports it: the main window can be
+    // minimised and closed, never resized or maximised; the position window asks for no
+    // button and no action but moving. icewm honours that whole; openbox by its own rule
+    // never lets a program take away close or minimise, so there only what it does honour
+    // is checked, with the request itself.
+    void framesUnderAWindowManager()
+    {
+#if defined(KVZ_HAVE_XCB)
+        if (!qEnvironmentVariableIsSet("KVZ_WM_TEST")
+            || QGuiApplication::platformName() != u"xcb"_qs)
+            QSKIP("needs a window manager on X11 (tests/ui/with_wm.sh)");
+        const bool keepsCloseAndMinimise = qgetenv("KVZ_WM") == "openbox";
+        const QStringList neverOffered = { u"_NET_WM_ACTION_RESIZE"_qs,
+            u"_NET_WM_ACTION_MAXIMIZE_HORZ"_qs, u"_NET_WM_ACTION_MAXIMIZE_VERT"_qs };
+
+        TFormKVZ_Calcs window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            allowedActions(&window).contains(u"_NET_WM_ACTION_MOVE"_qs), 30000);
+        const QStringList main = allowedActions(&window);
+        for (const QString &action : neverOffered)
+            QVERIFY2(!main.contains(action), qPrintable(main.join(u' ')));
+        QVERIFY2(main.contains(u"_NET_WM_ACTION_MINIMIZE"_qs), qPrintable(main.join(u' ')));
+        QVERIFY2(main.contains(u"_NET_WM_ACTION_CLOSE"_qs), qPrintable(main.join(u' ')));
+
+        ModalWatcher windows;
+        QString problem = u"not opened"_qs;
+        windows.onOpen = [&](QWidget *w) {
+            QDeadlineTimer deadline(30000);
+            while (!deadline.hasExpired() && !allowedActions(w).contains(u"_NET_WM_ACTION_MOVE"_qs))
+                QTest::qWait(10);
+            const QStringList offered = allowedActions(w);
+            QStringList refused = neverOffered;
+            if (!keepsCloseAndMinimise)
+                refused << u"_NET_WM_ACTION_CLOSE"_qs << u"_NET_WM_ACTION_MINIMIZE"_qs;
+            problem.clear();
+            for (const QString &action : refused) {
+                if (!offered.contains(action))
+                    continue;
+                problem = u"position window offers %1 (%2)"_qs.arg(action, offered.join(u' '));
+            }
+            // Motif hints: functions (move only) and decorations (border and caption only).
+            const QList<quint32> hints = x11Property(w, "_MOTIF_WM_HINTS");
+            if (hints.size() < 3 || hints[0] != 3 || hints[1] != 4 || hints[2] != 10) {
+                QStringList shown;
+                for (const quint32 v : hints)
+                    shown << QString::number(v, 16);
+                problem += u" Motif hints: "_qs + shown.join(u',');
+            }
+        };
+        QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+#else
+        QSKIP("built without xcb");
+#endif
     }
 };
 

@@ -295,6 +295,13 @@ private:
             break;
         case Answer::Escape:
             QTest::keyClick(modal, Qt::Key_Escape);
+            // The position window closes by its OK button only: Esc must leave it open.
+            if (!qobject_cast<QMessageBox *>(modal)) {
+                if (!modal->isVisible())
+                    problem_ = u"Esc closed the position window"_qs;
+                else
+                    QTest::mouseClick(ok, Qt::LeftButton);
+            }
             break;
         }
         if (modal->isVisible()) {

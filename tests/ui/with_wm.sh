@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# Runs a window test on a virtual X server with a small window manager (icewm), as a user's
-# desktop has one: frames, activation, placement. Skipped (exit 0, with a note) where either
-# is missing. Arguments: the test program and its arguments.
+# Runs a window test on a virtual X server with a window manager (icewm or openbox), as a
+# user's desktop has one: frames, activation, placement. The test starts once the window
+# manager has announced itself on the screen, however long that takes. Skipped (exit 0,
+# with a note) where the tools are missing. Arguments: the window manager, then the test
+# program and its arguments.
 set -u
-for tool in xvfb-run icewm; do
+wm=$1
+shift
+for tool in xvfb-run xprop "$wm"; do
     command -v "$tool" >/dev/null || { echo "note: $tool missing, window-manager test skipped"; exit 0; }
 done
-export KVZ_WM_TEST=1
+export KVZ_WM_TEST=1 KVZ_WM=$wm
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
-    icewm >/dev/null 2>&1 & wm=$!
-    sleep 1
+    "$KVZ_WM" >/dev/null 2>&1 & wm=$!
+    # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window.
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        kill -0 "$wm" 2>/dev/null || { echo "$KVZ_WM did not start"; exit 1; }
+        sleep 0.1
+    done
     QT_QPA_PLATFORM=xcb "$@"; status=$?
     kill "$wm" 2>/dev/null
     exit $status

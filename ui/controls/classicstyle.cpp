@@ -1,7 +1,9 @@
 #include "classicstyle.h"
 
+#include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
+#include <qdrawutil.h>
 
 namespace {
 constexpr int kArrowWidth = 14;
@@ -11,6 +13,32 @@ constexpr int kFrame = 2;
 ClassicStyle::ClassicStyle()
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows")))
 {
+}
+
+void ClassicStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+    QPainter *painter, const QWidget *widget) const
+{
+    if (control == CC_ComboBox) {
+        if (const auto *box = qstyleoption_cast<const QStyleOptionComboBox *>(option);
+            box && !box->editable && (box->subControls & SC_ComboBoxFrame)) {
+            // The sunken field in the field colour (grey when disabled, as an edit's); the
+            // arrow button and the text on top as the Windows style draws them.
+            const QBrush field = box->palette.brush(
+                box->state & State_Enabled ? QPalette::Base : QPalette::Window);
+            if (box->frame) {
+                QPalette shade = box->palette;
+                shade.setColor(QPalette::Midlight, shade.button().color());
+                qDrawWinPanel(painter, box->rect, shade, true, &field);
+            } else {
+                painter->fillRect(box->rect, field);
+            }
+            QStyleOptionComboBox rest = *box;
+            rest.subControls &= ~SC_ComboBoxFrame;
+            QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
 }
 
 QRect ClassicStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,

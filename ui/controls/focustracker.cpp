@@ -30,11 +30,14 @@ void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
         const int before = modalCount_;
         QPointer<QWidget> target(now);
         emit exited(old);
-        if (modalCount_ != before
-            && (pressInFlight_ || QGuiApplication::mouseButtons() != Qt::NoButton))
+        const bool interrupted = modalCount_ != before
+            && (pressInFlight_ || QGuiApplication::mouseButtons() != Qt::NoButton);
+        if (interrupted)
             dropPressOn_ = target;
         if (target)
             emit entered(target);
+        if (interrupted && target)
+            emit clickInterrupted(target);
         entered_ = true;
     } else if (old == nullptr && inWindow(now) && !entered_) {
         entered_ = true;
@@ -68,7 +71,12 @@ bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (type == QEvent::MouseButtonRelease)
-        dropPressOn_ = nullptr;
+    // Only a release in this window ends the dropped press: the click that answered the box
+    // (its OK button) comes before the press is delivered.
+    if (type == QEvent::MouseButtonRelease) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == window_ || inWindow(widget)))
+            dropPressOn_ = nullptr;
+    }
     return QObject::eventFilter(watched, event);
 }

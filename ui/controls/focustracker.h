@@ -13,7 +13,9 @@
 // When an exit handler opens a modal box while a mouse press is moving the focus, the press
 // itself is dropped once the box is closed, whether its release came while the box was open
 // or comes later: a click that a box interrupted has not happened. Otherwise a button or an
-// option would be left pressed, with no release to come, or clicked behind the box.
+// option would be left pressed, with no release to come, or clicked behind the box. The
+// control the press was for still gets the focus, and `clickInterrupted` tells the window,
+// which finishes what the click means for a field (its whole text selected).
 class FocusTracker : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +27,8 @@ public:
 signals:
     void entered(QWidget *control);
     void exited(QWidget *control);
+    // A press moved the focus to `control`, a box opened on the way and the press was dropped.
+    void clickInterrupted(QWidget *control);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -25,23 +25,17 @@ void KvzLineEdit::focusInEvent(QFocusEvent *event)
     }
 }
 
-void KvzLineEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    forgetUndoHistory();
-}
-
 void KvzLineEdit::keyPressEvent(QKeyEvent *event)
 {
     QLineEdit::keyPressEvent(event);
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        forgetUndoHistory();
+        commit();
 }
 
 // Qt keeps every keystroke and every removed character for undo, so in a long session the
 // history of a field only grows (by tens of kilobytes for one long paste). A committed value
 // is where undo stops; setting the same text is the only way Qt offers to drop the rest.
-void KvzLineEdit::forgetUndoHistory()
+void KvzLineEdit::commit()
 {
     if (!isUndoAvailable() && !isRedoAvailable())
         return;

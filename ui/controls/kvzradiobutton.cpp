@@ -1,5 +1,7 @@
 #include "kvzradiobutton.h"
 
+#include <QKeyEvent>
+
 KvzRadioButton::KvzRadioButton(QWidget *parent)
     : QRadioButton(parent)
 {
@@ -36,4 +38,36 @@ void KvzRadioButton::focusInEvent(QFocusEvent *event)
         return;
     for (KvzRadioButton *option : group())
         option->setFocusPolicy(Qt::FocusPolicy(option->focusPolicy() | Qt::TabFocus));
+}
+
+void KvzRadioButton::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(event);
+        return;
+    }
+    QList<KvzRadioButton *> options;
+    for (KvzRadioButton *option : group()) {
+        if (option == this || (option->isVisible() && option->isEnabled()))
+            options.append(option);
+    }
+    const auto count = options.size();
+    const auto at = options.indexOf(this);
+    KvzRadioButton *next = options[(at + step + count) % count];
+    if (next != this) {
+        next->setFocus(Qt::OtherFocusReason);
+        if (!next->isChecked())
+            next->click();
+    }
+    event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QWindow>
 
@@ -38,11 +39,12 @@ bool LeftButtonFocus::eventFilter(QObject *watched, QEvent *event)
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (press && mouse->button() != Qt::LeftButton) {
             QWidget *w = window_->childAt(mouse->position().toPoint());
-            auto *button = qobject_cast<QAbstractButton *>(w);
-            if (button && (button->focusPolicy() & Qt::ClickFocus)) {
-                held_ = button;
-                savedPolicy_ = button->focusPolicy();
-                button->setFocusPolicy(Qt::FocusPolicy(savedPolicy_ & ~Qt::ClickFocus));
+            const bool takesLeftFocusOnly
+                = qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w);
+            if (takesLeftFocusOnly && (w->focusPolicy() & Qt::ClickFocus)) {
+                held_ = w;
+                savedPolicy_ = w->focusPolicy();
+                w->setFocusPolicy(Qt::FocusPolicy(savedPolicy_ & ~Qt::ClickFocus));
             }
         }
     } else if (held_ && watched == held_) {
