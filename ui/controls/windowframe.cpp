@@ -44,14 +44,14 @@ void askForFrame(QWidget *window, FrameActions actions)
         kDecorMenu = 16,
         kDecorMinimise = 32,
     };
-    std::uint32_t hints[5] = { kHasFunctions | kHasDecorations, kFunctionMove,
-        kDecorBorder | kDecorTitle, 0, 0 };
+    std::uint32_t hints[5]
+        = { kHasFunctions | kHasDecorations, kFunctionMove, kDecorBorder | kDecorTitle, 0, 0 };
     if (actions == FrameActions::MinimiseAndClose) {
         hints[1] |= kFunctionMinimise | kFunctionClose;
         hints[2] |= kDecorMenu | kDecorMinimise;
     }
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom,
-        atom, 32, 5, hints);
+    xcb_change_property(
+        connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(connection);
 #else
     (void)window;
