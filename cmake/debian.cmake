@@ -39,6 +39,17 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvz-calcs)
 
 set(CPACK_GENERATOR DEB)
+if(CMAKE_CROSSCOMPILING)
+    # CPack names the build machine's architecture; a cross build packs the target's.
+    # (scripts/deb.sh tells dpkg-shlibdeps the same through DEB_HOST_ARCH.)
+    set(kvz_debian_arch_aarch64-linux-gnu arm64)
+    set(kvz_debian_arch_arm-linux-gnueabihf armhf)
+    set(kvz_debian_arch_i686-linux-gnu i386)
+    if(NOT DEFINED kvz_debian_arch_${CMAKE_LIBRARY_ARCHITECTURE})
+        message(FATAL_ERROR "no Debian architecture known for ${CMAKE_LIBRARY_ARCHITECTURE}")
+    endif()
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${kvz_debian_arch_${CMAKE_LIBRARY_ARCHITECTURE}})
+endif()
 set(CPACK_PACKAGE_NAME kvz-calcs)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "KVZ_Calcs developers")

@@ -14,7 +14,10 @@ if [ "${1:-run}" = test ]; then
                binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
                googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
                qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev
-               openbox x11-utils)
+               openbox x11-utils
+               g++-arm-linux-gnueabihf libmpfr-dev:armhf libgmp-dev:armhf
+               qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64
+               qt6-base-dev:armhf libgl-dev:armhf libxcb1-dev:armhf)
 fi
 if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
@@ -25,13 +28,15 @@ if [ "${1:-run}" = release ]; then
                python3-pyatspi dbus)
 fi
 
-# The AArch64 build links MPFR and GMP of Debian's arm64 architecture.
-if printf '%s\n' "${packages[@]}" | grep -q ':arm64$' \
-    && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" dpkg --add-architecture arm64
-fi
+# The ARM builds link Qt, MPFR and GMP of Debian's arm64 and armhf architectures.
+for arch in arm64 armhf; do
+    if printf '%s\n' "${packages[@]}" | grep -q ":$arch\$" \
+        && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        sudo_cmd=()
+        [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+        "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
+    fi
+done
 
 missing=()
 for p in "${packages[@]}"; do

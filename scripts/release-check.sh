@@ -3,6 +3,8 @@
 # the script. Screenshots are left beside the artefacts.
 # Usage:
 #   scripts/release-check.sh deb FILE.deb       install with apt-get, run, purge (as root)
+#   scripts/release-check.sh deb-foreign FILE.deb   another CPU's package: lintian, its
+#                                               files, its kvz-bill under qemu-user
 #   scripts/release-check.sh setup FILE.exe     install under Wine, run, upgrade, uninstall
 #   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
@@ -72,6 +74,33 @@ check_deb() {
     done <<<"$files"
     if [ "${#left[@]}" -eq 0 ]; then ok "purge left none of the package's paths"
     else fail "purge left: ${left[*]}"; fi
+}
+
+# A package for another CPU: lintian, the same paths as this machine's package beside it,
+# and its kvz-bill, unpacked, giving the worked bills under qemu-user.
+check_deb_foreign() {
+    local deb arch qemu work native
+    deb=$(realpath "$1")
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    case $arch in
+    arm64) qemu=qemu-aarch64-static ;;
+    armhf) qemu=qemu-arm-static ;;
+    *) fail "no emulator known for $arch"; return ;;
+    esac
+    check "lintian --pedantic ($arch): no error, no warning" \
+        lintian --pedantic --fail-on error,warning "$deb"
+    native=$(ls "$(dirname "$deb")"/kvz-calcs_"$version"-1_"$(dpkg --print-architecture)".deb 2>/dev/null || true)
+    if [ -n "$native" ]; then
+        check "the same files as $(basename "$native")" bash -c \
+            "diff <(dpkg-deb -c '$native' | awk '{print \$6}') <(dpkg-deb -c '$deb' | awk '{print \$6}')"
+    fi
+    work=$(mktemp -d /tmp/kvz-deb.XXXXXX)
+    dpkg-deb -x "$deb" "$work"
+    check "its kvz-bill gives the worked bills under $qemu" \
+        bash "$repo/tests/cli/test_kvz_bill.sh" "$qemu" -L / "$work/usr/bin/kvz-bill"
+    check "its KVZ_Calcs is an $arch program" bash -c \
+        "file -b '$work/usr/bin/KVZ_Calcs' | grep -q -E '$( [ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')'"
+    rm -rf "$work"
 }
 
 # The window on a virtual X server, a screenshot once its caption is on the screen.
@@ -243,11 +272,12 @@ check_signing() {
 
 case "${1:-}" in
 deb) check_deb "$2" ;;
+deb-foreign) check_deb_foreign "$2" ;;
 setup) check_setup "$2" ;;
 signing) check_signing "$2" ;;
 sums) check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS" ;;
 *)
-    echo "usage: $0 deb FILE.deb | setup FILE.exe | signing FILE.exe | sums FOLDER" >&2
+    echo "usage: $0 deb FILE.deb | deb-foreign FILE.deb | setup FILE.exe | signing FILE.exe | sums FOLDER" >&2
     exit 2
     ;;
 esac

@@ -3,7 +3,9 @@
 # (scripts/release-check.sh):
 #   KVZ_Calcs-<version>-win64-setup.exe   per-user Windows setup (NSIS), Greek and English
 #   KVZ_Calcs-<version>-win64.zip         the portable Windows program
-#   kvz-calcs_<version>-1_<arch>.deb      the Debian package for this machine
+#   kvz-calcs_<version>-1_amd64.deb       the Debian package for PCs
+#   kvz-calcs_<version>-1_arm64.deb       ... for 64-bit ARM (Raspberry Pi OS 64-bit)
+#   kvz-calcs_<version>-1_armhf.deb       ... for 32-bit ARM (Raspberry Pi OS 32-bit)
 #   SHA256SUMS                            over all of them
 # The Windows executables and the setup are signed (Authenticode) when KVZ_SIGN_CERT and
 # KVZ_SIGN_KEY name a certificate and its key (scripts/sign.sh); otherwise nothing is signed.
@@ -28,6 +30,7 @@ timed() { # name command...
 
 step "Packages"
 bash scripts/deps.sh release
+bash scripts/deps.sh test # the cross compilers and the ARM libraries for the ARM packages
 
 rm -rf dist
 mkdir -p dist
@@ -49,8 +52,10 @@ build_setup() {
 }
 timed "setup" build_setup
 
-step "Debian package"
-timed "deb" bash scripts/deb.sh build/deb
+step "Debian packages"
+timed "deb amd64" bash scripts/deb.sh build/deb
+timed "deb arm64" bash scripts/deb.sh build/deb-arm64 aarch64-linux-gnu
+timed "deb armhf" bash scripts/deb.sh build/deb-armhf arm-linux-gnueabihf
 
 step "SHA256SUMS"
 (cd dist && find . -maxdepth 1 -type f \( -name '*.exe' -o -name '*.zip' -o -name '*.deb' \) \
@@ -64,6 +69,10 @@ ls -l dist
 step "Checks"
 timed "check: SHA256SUMS" bash scripts/release-check.sh sums dist
 timed "check: signing" bash scripts/release-check.sh signing "$stage/kvz-bill.exe"
-timed "check: .deb" bash scripts/release-check.sh deb dist/kvz-calcs_"$version"-1_*.deb
+timed "check: .deb" bash scripts/release-check.sh deb dist/kvz-calcs_"$version"-1_amd64.deb
+for arch in arm64 armhf; do
+    timed "check: .deb $arch" bash scripts/release-check.sh deb-foreign \
+        dist/kvz-calcs_"$version"-1_$arch.deb
+done
 timed "check: setup" bash scripts/release-check.sh setup "$setup"
 echo "release $version: every artefact built and checked"

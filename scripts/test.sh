@@ -3,8 +3,8 @@
 # Debian package and proves it by installing, running and purging it; runs the fuzz
 # targets briefly; then runs the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and once more with the software extended arithmetic; last, builds
-# the bill and its tests for 64-bit ARM, 32-bit x86 and Windows x86-64 and runs them there
-# (qemu-user, Wine).
+# the bill and its tests for 64-bit and 32-bit ARM (the window too), 32-bit x86 and Windows
+# x86-64 and runs them there (qemu-user, Wine).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -45,10 +45,14 @@ cmake --build build/soft -j "$jobs"
 # The same cents on other processors and on Windows: billing/, kvz-bill and their tests built
 # with Debian's cross compilers and run on the target through qemu-user or Wine, the golden
 # bills included.
-for target in aarch64-linux-gnu i686-linux-gnu x86_64-w64-mingw32; do
+# On 64-bit and 32-bit ARM the window is built too, with Debian's Qt for those CPUs, and its
+# tests run there on the offscreen platform.
+for target in aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu x86_64-w64-mingw32; do
     echo "== $target"
+    gui=OFF
+    case $target in aarch64-linux-gnu | arm-linux-gnueabihf) gui=ON ;; esac
     cmake -S . -B "build/$target" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
-          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_BUILD_GUI=OFF -DKVZ_BUILD_BENCH=OFF
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_BUILD_GUI=$gui -DKVZ_BUILD_BENCH=OFF
     cmake --build "build/$target" -j "$jobs"
     if [ "$target" = x86_64-w64-mingw32 ]; then
         # One Wine server for the whole run, instead of one start-up per test. The prefix is

@@ -1,12 +1,25 @@
-"""Reads KVZ_Calcs through AT-SPI, as a screen reader does, and checks what it hears."""
+"""Reads KVZ_Calcs through AT-SPI, as a screen reader does, and checks what it hears.
+
+KVZ_ATSPI_WAIT: how many seconds the program may take to show up (default 10; more under an
+emulator). KVZ_SCREENSHOT: a screenshot of the screen is saved there once the bill is read.
+KVZ_TYPE_DAY with KVZ_EXPECT_TOTAL: that day consumption is typed into the day field and
+Enter pressed, as a user would, and the total with VAT must then read KVZ_EXPECT_TOTAL;
+KVZ_SCREENSHOT_AFTER is the screenshot of that.
+"""
+import os
+import subprocess
 import sys
 import time
 
 import pyatspi
 
+WAIT = float(os.environ.get("KVZ_ATSPI_WAIT", "10"))
+STARTED = time.monotonic()
+
 
 def find_app():
-    for _ in range(100):
+    deadline = time.monotonic() + WAIT
+    while time.monotonic() < deadline:
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == "KVZ_Calculator":
                 return app
@@ -29,10 +42,24 @@ def labelled_by(node):
     return names
 
 
+def read_tree(app):
+    seen = {}
+    for node in nodes(app):
+        seen.setdefault(node.getRoleName(), []).append(node)
+    return seen
+
+
+def label_starting(seen, head):
+    return next((n.name for n in seen.get("label", []) if n.name.startswith(head)), None)
+
+
 app = find_app()
-seen = {}
-for node in nodes(app):
-    seen.setdefault(node.getRoleName(), []).append(node)
+# The whole window, the bill's labels included, once it is on the bus.
+deadline = time.monotonic() + WAIT
+seen = read_tree(app)
+while label_starting(seen, "Σύνολο όλων με ΦΠΑ:") is None and time.monotonic() < deadline:
+    time.sleep(0.2)
+    seen = read_tree(app)
 
 failures = []
 def expect(condition, what):
@@ -56,6 +83,36 @@ labels = [n.name for n in seen.get("label", [])]
 expect(any(l.startswith("Σύνολο όλων με ΦΠΑ: 218") for l in labels), "total with VAT not read")
 expect(any(l.startswith("Ενέργεια ημέρας: 89") for l in labels), "day energy not read")
 
+checks = 8
+heard_after = time.monotonic() - STARTED
+print("start bill heard:", label_starting(seen, "Σύνολο όλων με ΦΠΑ:"))
+if os.environ.get("KVZ_SCREENSHOT"):
+    subprocess.run(["import", "-window", "root", os.environ["KVZ_SCREENSHOT"]], check=False)
+
+if os.environ.get("KVZ_TYPE_DAY"):
+    # The day field has the focus, its text selected: type over it and press Enter.
+    checks += 1
+    caption = "Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"
+    subprocess.run(["xdotool", "search", "--sync", "--name", f"^{caption}$",
+                    "windowfocus", "--sync"], check=False, timeout=60)
+    subprocess.run(["xdotool", "type", "--delay", "100", os.environ["KVZ_TYPE_DAY"]], check=False)
+    subprocess.run(["xdotool", "key", "Return"], check=False)
+    want = os.environ["KVZ_EXPECT_TOTAL"]
+    deadline = time.monotonic() + WAIT
+    heard = None
+    while time.monotonic() < deadline:
+        heard = label_starting(read_tree(app), "Σύνολο όλων με ΦΠΑ:")
+        if heard == want:
+            break
+        time.sleep(0.2)
+    print("new bill heard:", heard)
+    expect(heard == want, f"after typing {os.environ['KVZ_TYPE_DAY']}: {heard}, not {want}")
+    if os.environ.get("KVZ_SCREENSHOT_AFTER"):
+        subprocess.run(["import", "-window", "root", os.environ["KVZ_SCREENSHOT_AFTER"]],
+                       check=False)
+
 print("\n".join(f"FAIL {f}" for f in failures))
-print(f"{8 - len(failures)} passed, {len(failures)} failed")
+print(f"{checks - len(failures)} passed, {len(failures)} failed")
+# The program and this check start together: launch to the start bill heard.
+print(f"start bill heard after {heard_after:.2f} s")
 sys.exit(1 if failures else 0)

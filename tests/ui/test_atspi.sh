@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # The window as a screen reader reads it over AT-SPI, on a virtual X server and a private
 # session bus. Skipped (exit 0, with a note) where the AT-SPI tools are not installed.
+# Arguments: the command that starts the program (an emulator and its options may come
+# first). With KVZ_SCREENSHOT set, a screenshot of the screen is saved there once the bill
+# has been read; with KVZ_TYPE_DAY, that day consumption is typed and the new bill read too.
 set -u
-program="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "note: $tool missing, AT-SPI check skipped"; exit 0; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "note: pyatspi missing, AT-SPI check skipped"; exit 0; }
 
-export KVZ_PROGRAM="$program" KVZ_CHECK="$here/atspi_check.py"
-timeout 120 xvfb-run -a dbus-run-session -- bash -c '
+export KVZ_CHECK="$here/atspi_check.py"
+timeout "${KVZ_ATSPI_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     sleep 1
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$KVZ_PROGRAM" & app=$!
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" & app=$!
     /usr/bin/python3 "$KVZ_CHECK"; status=$?
     kill "$app" "$bus" 2>/dev/null
     exit $status
-' 2>&1 | grep -v -E "dbus-daemon|SpiRegistry|XDG_RUNTIME"
+' _ "$@" 2>&1 | grep -v -E "dbus-daemon|SpiRegistry|XDG_RUNTIME"
 exit "${PIPESTATUS[0]}"

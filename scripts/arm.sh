@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The whole program on ARM, as Raspberry Pi OS and ARM laptops run it: KVZ_Calcs, kvz-bill
+# and all their tests built for 64-bit ARM (aarch64) and 32-bit ARM (armhf) with Debian's
+# own Qt for those CPUs (multiarch), the tests run under qemu-user; then each window started
+# under qemu on a virtual X server (xcb), its first bill read through the accessibility
+# tree, a new day consumption typed, the new bill read, and screenshots of both saved in
+# dist/. Any miss fails the script. Prints the start-up time under qemu beside the native
+# one (for the record: qemu is no speed target).
+# Usage: scripts/arm.sh [--no-tests]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode=${1:-all}
+bash scripts/deps.sh test
+jobs=$(nproc)
+mkdir -p dist
+
+# Native first, for the start-up figure.
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON >/dev/null
+cmake --build build/ci -j "$jobs" --target KVZ_Calcs kvz-bill
+startup() { # label command...: the AT-SPI check's time from launch to the start bill heard
+    local label=$1
+    shift
+    KVZ_ATSPI_WAIT=120 KVZ_ATSPI_TIMEOUT=300 bash tests/ui/test_atspi.sh "$@" \
+        | tee "dist/arm-$label.log" | sed 's/^/    /'
+    sed -n 's/^start bill heard after \([0-9.]*\) s.*/\1/p' "dist/arm-$label.log"
+}
+echo "== native x86-64"
+native=$(startup native build/ci/app/KVZ_Calcs | tail -n 1)
+
+for target in aarch64-linux-gnu arm-linux-gnueabihf; do
+    case $target in
+    aarch64-linux-gnu) qemu=qemu-aarch64-static arch=arm64 ;;
+    arm-linux-gnueabihf) qemu=qemu-arm-static arch=armhf ;;
+    esac
+    build=build/$target
+    echo "== $target: build"
+    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
+          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" -j "$jobs"
+    if [ "$mode" != --no-tests ]; then
+        echo "== $target: every test under $qemu"
+        (cd "$build" && ctest --output-on-failure -j "$jobs")
+    fi
+
+    echo "== $target: the window under $qemu on Xvfb"
+    run=("$qemu" -L /)
+    start_total=$("${run[@]}" "$build/tools/kvz-bill" | sed -n 19p)
+    new_total=$("${run[@]}" "$build/tools/kvz-bill" --day 800 | sed -n 19p)
+    seconds=$(KVZ_SCREENSHOT="$PWD/dist/arm-$arch-start.png" KVZ_TYPE_DAY=800 \
+        KVZ_EXPECT_TOTAL="$new_total" KVZ_SCREENSHOT_AFTER="$PWD/dist/arm-$arch-800.png" \
+        startup "$arch" "${run[@]}" "$build/app/KVZ_Calcs" | tail -n 1)
+    grep -qF "start bill heard: $start_total" "dist/arm-$arch.log" \
+        || { echo "$arch: the start bill is not $start_total"; exit 1; }
+    grep -q ' 0 failed' "dist/arm-$arch.log" || { echo "$arch: the window check failed"; exit 1; }
+    echo "$arch: start bill read after $seconds s under qemu, $native s natively" \
+         "($(awk -v q="$seconds" -v n="$native" 'BEGIN { printf "%.1f", q / n }') times)"
+    echo "$arch: screenshots dist/arm-$arch-start.png, dist/arm-$arch-800.png"
+done
+echo "ARM check passed"
