@@ -49,7 +49,10 @@ qt_configure=(
     -- -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain"
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 )
-qt_stamp="$(printf '%s\n' "${qt_configure[@]}" | sha256sum | cut -c1-16)"
+# The stamp names the configure line and the toolchain file's content, not the folder this
+# checkout is in: every clone shares one Qt.
+qt_stamp="$({ printf '%s\n' "${qt_configure[@]}" | sed "s|$repo|SOURCE|g"; cat "$toolchain"; } \
+    | sha256sum | cut -c1-16)"
 
 if [ -f "$qt_prefix/.kvz-stamp" ] && [ "$(cat "$qt_prefix/.kvz-stamp")" = "$qt_stamp" ]; then
     echo "Qt for Windows: reusing $qt_prefix"
