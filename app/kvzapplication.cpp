@@ -42,5 +42,5 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
 
 void KvzApplication::showFailure(const QString &message)
 {
-    showMessageBox(QMessageBox::Critical, QString::fromLatin1(kTitle), message, activeWindow());
+    reportFailure(message);
 }

@@ -162,61 +162,63 @@ void TFormKVZ_Calcs::bindEvents()
             static_cast<QWidget *>(ui_->EditDays), static_cast<QWidget *>(ui_->ComboBoxFPA) })
         keys->watch(w);
     connect(keys, &KeyDownFilter::keyDown, this,
-        [this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
+        guarded([this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
             EditEnter(sender, key, shift);
-        });
+        }));
 
     for (KvzLineEdit *edit : { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays })
-        connect(edit, &KvzLineEdit::clicked, this, [this, edit] { EditSelectAll(edit); });
+        connect(edit, &KvzLineEdit::clicked, this, guarded([this, edit] { EditSelectAll(edit); }));
 
     const QList<QWidget *> inputs
         = { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays, ui_->ComboBoxKVA, ui_->ComboBoxFPA };
     focus_ = new FocusTracker(this);
     new LeftButtonFocus(this);
-    connect(focus_, &FocusTracker::exited, this, [this, inputs](QWidget *w) {
+    connect(focus_, &FocusTracker::exited, this, guarded([this, inputs](QWidget *w) {
         // Leaving a field commits its value: undo goes back no further.
         if (auto *edit = qobject_cast<KvzLineEdit *>(w))
             edit->commit();
         if (inputs.contains(w))
             Recalc(w);
-    });
+    }));
     // A click into a field still selects its whole text when the box that leaving the last
     // input opened has dropped the click itself.
-    connect(focus_, &FocusTracker::clickInterrupted, this, [this](QWidget *w) {
+    connect(focus_, &FocusTracker::clickInterrupted, this, guarded([this](QWidget *w) {
         if (auto *edit = qobject_cast<KvzLineEdit *>(w))
             EditSelectAll(edit);
-    });
-    connect(focus_, &FocusTracker::entered, this, [this, inputs](QWidget *w) {
+    }));
+    connect(focus_, &FocusTracker::entered, this, guarded([this, inputs](QWidget *w) {
         if (inputs.contains(w))
             GetCurControl(w);
-    });
+    }));
 
     connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this,
-        [this] { Recalc(ui_->ComboBoxKVA); });
-    connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this, [this] { Recalc(ui_->ComboBoxKVA); });
+        guarded([this] { Recalc(ui_->ComboBoxKVA); }));
+    connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this,
+        guarded([this] { Recalc(ui_->ComboBoxKVA); }));
     connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this,
-        [this] { Recalc(ui_->ComboBoxFPA); });
+        guarded([this] { Recalc(ui_->ComboBoxFPA); }));
 
     for (QRadioButton *radio : { ui_->RadioButton1, ui_->RadioButton2 }) {
-        connect(radio, &QRadioButton::toggled, this, [this, radio](bool checked) {
+        connect(radio, &QRadioButton::toggled, this, guarded([this, radio](bool checked) {
             if (checked)
                 Recalc(radio);
-        });
+        }));
     }
 
     connect(ui_->ButtonLook, &KvzLookButton::mouseDown, this,
-        [this](Qt::MouseButton button, int shift, QPoint at) {
+        guarded([this](Qt::MouseButton button, int shift, QPoint at) {
             GetAddIndex(ui_->ButtonLook, button, shift, at.x(), at.y());
-        });
-    connect(ui_->ButtonLook, &QPushButton::clicked, this, [this] { ChangeLook(ui_->ButtonLook); });
+        }));
+    connect(ui_->ButtonLook, &QPushButton::clicked, this,
+        guarded([this] { ChangeLook(ui_->ButtonLook); }));
     connect(ui_->ButtonThesi, &QPushButton::clicked, this,
-        [this] { ButtonThesiClick(ui_->ButtonThesi); });
+        guarded([this] { ButtonThesiClick(ui_->ButtonThesi); }));
     connect(ui_->ButtonVersion, &QPushButton::clicked, this,
-        [this] { ButtonVersionClick(ui_->ButtonVersion); });
+        guarded([this] { ButtonVersionClick(ui_->ButtonVersion); }));
     connect(ui_->ButtonAbout, &QPushButton::clicked, this,
-        [this] { ButtonAboutClick(ui_->ButtonAbout); });
+        guarded([this] { ButtonAboutClick(ui_->ButtonAbout); }));
     connect(ui_->ButtonClose, &QPushButton::clicked, this,
-        [this] { ButtonCloseClick(ui_->ButtonClose); });
+        guarded([this] { ButtonCloseClick(ui_->ButtonClose); }));
 
     auto *enterClicks = new EnterClicksButton(this);
     for (QPushButton *b : { static_cast<QPushButton *>(ui_->ButtonLook), ui_->ButtonThesi,

@@ -2,6 +2,7 @@
 
 #include "controls/focustracker.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 
@@ -14,6 +15,12 @@ void showMessageBox(
     box.setTextFormat(Qt::PlainText);
     FocusTracker::noteModalShown();
     box.exec();
+}
+
+void reportFailure(const QString &message)
+{
+    showMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message,
+        QApplication::activeWindow());
 }
 
 namespace {

@@ -3,6 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <exception>
+#include <utility>
+
 // The program's message boxes: modal, one OK button that is both default and cancel, the
 // text shown as it stands (never read as markup). The window's focus tracking is told, so a
 // click interrupted by the box is not replayed when it closes.
@@ -15,3 +18,29 @@ void showMessageBox(
 // With an outer size, the window's inner size is then made such that the frame has it
 // (without a window manager there is no frame, and the window keeps its size).
 void centreOnDesktop(QWidget *window, QSize outerSize = QSize());
+
+// Shows what escaped a handler in the application's error box: the stop icon, the
+// application's name as its caption, the message and one OK. The event loop goes on.
+void reportFailure(const QString &message);
+
+// A handler that reports what escapes it (reportFailure) and returns, the rest of it
+// skipped. The application catches such errors in its event dispatch too, but an exception
+// cannot always get there: where Qt itself is built without unwind tables (Debian's Qt on
+// 32-bit ARM) it cannot pass Qt's frames and would end the program. So every handler the
+// window binds catches at its own edge, before Qt's frames.
+template <class Handler> auto guarded(Handler handler)
+{
+    // Callable with exactly what the handler takes, so that Qt passes it as many of a
+    // signal's arguments as the handler wants.
+    return [handler](auto &&...args) -> decltype(std::declval<Handler &>()(
+                                                     std::forward<decltype(args)>(args)...),
+                                         void()) {
+        try {
+            handler(std::forward<decltype(args)>(args)...);
+        } catch (const std::exception &e) {
+            reportFailure(QString::fromUtf8(e.what()));
+        } catch (...) {
+            reportFailure(QStringLiteral("Unknown error"));
+        }
+    };
+}

@@ -5,8 +5,10 @@
 #include "formkvz_calcs.h"
 #include "fpu.h"
 #include "kvzapplication.h"
+#include "modal.h"
 #include "modalwatcher.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 #include <stdexcept>
@@ -74,6 +76,11 @@ private Q_SLOTS:
     {
         QFETCH(int, eventType);
         QFETCH(QString, message);
+#if defined(__arm__) && !defined(__aarch64__)
+        QSKIP("Debian's Qt for 32-bit ARM has no unwind tables: an exception thrown under Qt's "
+              "frames ends the program there, so the window's handlers catch at their own edge "
+              "(guardedHandlerShowsTheBoxAndTheLoopGoesOn)");
+#endif
         ModalWatcher watcher;
         ThrowingWidget w;
         QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(eventType)));
@@ -83,6 +90,27 @@ private Q_SLOTS:
         QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_qs);
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(watcher.seen[0].text, message);
+    }
+
+    // A handler the window binds reports what escapes it itself, on every CPU: the box, then
+    // the next handler runs as usual.
+    void guardedHandlerShowsTheBoxAndTheLoopGoesOn()
+    {
+        ModalWatcher watcher;
+        QPushButton button;
+        int clicks = 0;
+        QObject::connect(&button, &QPushButton::clicked, &button, guarded([&clicks] {
+            if (++clicks == 1)
+                throw kvz::FloatingPointFault("Floating point fault in the bill computation");
+        }));
+        button.click();
+        QCOMPARE(watcher.count(), 1);
+        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_qs);
+        QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(watcher.seen[0].text, u"Floating point fault in the bill computation"_qs);
+        button.click();
+        QCOMPARE(clicks, 2);
+        QCOMPARE(watcher.count(), 1);
     }
 };
 
