@@ -83,8 +83,8 @@ check_deb_foreign() {
     deb=$(realpath "$1")
     arch=$(dpkg-deb -f "$deb" Architecture)
     case $arch in
-    arm64) qemu=qemu-aarch64-static ;;
-    armhf) qemu=qemu-arm-static ;;
+    arm64) qemu="qemu-aarch64-static" ;;
+    armhf) qemu="qemu-arm-static" ;;
     *) fail "no emulator known for $arch"; return ;;
     esac
     check "lintian --pedantic ($arch): no error, no warning" \
@@ -164,7 +164,8 @@ check_setup() {
     wineserver -w
     check "setup /S exits 0 (got $status)" test "$status" = 0
     local user appdata instdir lnk
-    user=$(ls "$wine_prefix/drive_c/users" | grep -v -x Public | head -n 1)
+    user=$(find "$wine_prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public \
+        -printf '%f\n' | head -n 1)
     appdata=$wine_prefix/drive_c/users/$user/AppData
     instdir=$appdata/Local/Programs/KVZ_Calcs
     lnk="$appdata/Roaming/Microsoft/Windows/Start Menu/Programs/KVZ_Calculator.lnk"

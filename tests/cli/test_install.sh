@@ -4,7 +4,6 @@
 # Usage: test_install.sh BUILD_DIR SOURCE_DIR VERSION (X.Y.Z)
 set -u
 build="$1"
-source_dir="$2"
 version="$3"
 IFS=. read -r major minor patch <<<"$version"
 passes=0
