@@ -81,28 +81,6 @@ class TestInfoWindows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Under a window manager, the rows start once it frames new windows. A window manager
-    // that has just announced itself may still be starting up, and a window mapped in that
-    // moment can stay unframed: a small window is shown (again, if need be) until one is
-    // framed.
-    void initTestCase()
-    {
-        if (!qEnvironmentVariableIsSet("KVZ_WM_TEST"))
-            return;
-        QDeadlineTimer deadline(120000);
-        bool framed = false;
-        while (!framed && !deadline.hasExpired()) {
-            QWidget probe;
-            probe.setWindowTitle(u"probe"_qs);
-            probe.resize(100, 50);
-            probe.show();
-            QDeadlineTimer attempt(5000);
-            while (!(framed = probe.frameGeometry() != probe.geometry()) && !attempt.hasExpired())
-                QTest::qWait(20);
-        }
-        QVERIFY2(framed, "the window manager framed no window in two minutes");
-    }
-
     void versionText()
     {
         const QString text = ::versionText();
