@@ -201,10 +201,10 @@ check_setup() {
     wine_files > "$wine_prefix/files-after"
     wine_keys > "$wine_prefix/keys-after"
     local extra_files extra_keys
-    extra_files=$(comm -13 "$wine_prefix/files-before" "$wine_prefix/files-after")
+    extra_files=$(LC_ALL=C comm -13 "$wine_prefix/files-before" "$wine_prefix/files-after")
     # Wine leaves the Uninstall key itself behind once it has been created, and keeps its own
     # settings under Software\Wine.
-    extra_keys=$(comm -13 "$wine_prefix/keys-before" "$wine_prefix/keys-after" \
+    extra_keys=$(LC_ALL=C comm -13 "$wine_prefix/keys-before" "$wine_prefix/keys-after" \
         | grep -v -x -F '[HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Uninstall]' \
         | grep -v -F '[HKEY_CURRENT_USER\Software\Wine' || true)
     if [ -z "$extra_files" ]; then ok "uninstall left no file"; else fail "uninstall left: $extra_files"; fi
@@ -218,16 +218,17 @@ check_setup() {
     trap - EXIT
 }
 
-# The interactive wizard on a virtual X server: the welcome page, Enter through the pages (the
-# default button each time: Next, Next, Install), the finish page; each page saved as a
-# screenshot. Passes when the wizard has installed the program.
+# The interactive wizard on a virtual X server, clicked through as a user would: the welcome
+# page, the components (the desktop shortcut offered, unticked), the folder, the finish page;
+# each page saved as a screenshot. Next and Install stand at the same place on every page.
+# Passes when the wizard has installed the program.
 screenshot_setup() { # setup.exe folder
     KVZ_SETUP=$1 KVZ_OUT=$2 timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
         icewm >/dev/null 2>&1 &
-        sleep 1
-        wine "$KVZ_SETUP" & setup=$!
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
+        wine "$KVZ_SETUP" &
         wid=
         for _ in $(seq 120); do
             wid=$(xdotool search --onlyvisible --name "KVZ_Calculator" 2>/dev/null | head -n 1)
@@ -237,12 +238,13 @@ screenshot_setup() { # setup.exe folder
         [ -n "$wid" ] || { echo "no setup window"; exit 1; }
         sleep 2
         import -window root "$KVZ_OUT/setup-welcome.png"
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
         for page in components folder; do
-            xdotool windowactivate --sync "$wid" key Return
+            xdotool mousemove --sync $((X + WIDTH - 140)) $((Y + HEIGHT - 24)) click 1
             sleep 2
             import -window root "$KVZ_OUT/setup-$page.png"
         done
-        xdotool windowactivate --sync "$wid" key Return
+        xdotool mousemove --sync $((X + WIDTH - 140)) $((Y + HEIGHT - 24)) click 1
         for _ in $(seq 120); do installed && break; sleep 0.5; done
         sleep 3
         import -window root "$KVZ_OUT/setup-finish.png"
