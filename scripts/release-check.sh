@@ -148,14 +148,10 @@ check_setup() {
 
     wine_prefix=$(mktemp -d /tmp/kvz-setup.XXXXXX)
     trap 'WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true; rm -rf "$wine_prefix"' EXIT
-    export WINEPREFIX=$wine_prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=el_GR.UTF-8
-    wine wineboot --init >/dev/null 2>&1 </dev/null
-    # The Greek face that the window check puts in Tahoma's place (scripts/windows-check.sh),
-    # in place before the first snapshot: it belongs to the test, not to the setup.
-    cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$wine_prefix/drive_c/windows/Fonts/"
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
-        /d 'Liberation Sans' /f >/dev/null 2>&1
-    wineserver -w
+    # The prefix as the window check wants it (Greek settings, a Greek Tahoma), made before
+    # the first snapshot: that belongs to the test, not to the setup.
+    # shellcheck source=scripts/wine-prefix.sh
+    . "$repo/scripts/wine-prefix.sh" "$wine_prefix"
     wine_files > "$wine_prefix/files-before"
     wine_keys > "$wine_prefix/keys-before"
 

@@ -18,15 +18,9 @@ else
     prefix=$(mktemp -d /tmp/kvz-wine.XXXXXX)
     trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
 fi
-# Greek regional settings (Wine takes them from the locale): a decimal comma.
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= LC_ALL=el_GR.UTF-8
-wine wineboot --init >/dev/null 2>&1 </dev/null
-# Wine's own Tahoma has no Greek letters, where Windows' Tahoma has: a Greek-capable face of
-# Tahoma's widths stands in for it, as the user's Windows would have Tahoma itself.
-cp /usr/share/fonts/truetype/liberation2/LiberationSans-*.ttf "$prefix/drive_c/windows/Fonts/"
-wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
-    /d 'Liberation Sans' /f >/dev/null 2>&1
-wineserver -w
+# Greek regional settings and a Greek Tahoma, as a Greek user's Windows has them.
+# shellcheck source=scripts/wine-prefix.sh
+. "$(dirname "$0")/wine-prefix.sh" "$prefix"
 
 # Windows' own view of the program's taskbar button, from a helper run beside it.
 helper=$(mktemp -d /tmp/kvz-helper.XXXXXX)/taskbar.exe
