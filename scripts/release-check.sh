@@ -224,6 +224,10 @@ screenshot_setup() { # setup.exe folder
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
         icewm >/dev/null 2>&1 &
         until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
+        # Wine processes left from the window check belong to its X server, now gone: a new
+        # wine server, so that the wizard comes to this one.
+        wineserver -k 2>/dev/null
+        wineserver -w
         wine "$KVZ_SETUP" &
         wid=
         for _ in $(seq 120); do

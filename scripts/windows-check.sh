@@ -69,14 +69,22 @@ text=$(read_window windows-start.png)
 echo "$text" | grep -q "$KVZ_START" || { echo "$text"; fail "start bill: no $KVZ_START on the screen"; }
 echo "start bill read off the screen:"; echo "$text" | grep -v "^\s*$" | sed "s/^/    /"
 
-# The day field (70,68 46×21): a click selects its text; type over it and press Enter.
-client
-xdotool mousemove --sync $((X + 93)) $((Y + 78)) click 1
-sleep 0.5
-xdotool type --delay 80 800
-xdotool key Return
-sleep 1
-text=$(read_window windows-800.png)
+# The day field (70,68 46×21): a click selects its text; type over it and press Enter. The
+# new bill is read until it shows (a busy Wine can take a while to paint it); keys that did
+# not reach the window (the click not yet taken) are typed again, at most three times.
+for attempt in 1 2 3; do
+    client
+    xdotool mousemove --sync $((X + 93)) $((Y + 78)) click 1
+    sleep 0.5
+    xdotool type --delay 80 800
+    xdotool key Return
+    for _ in $(seq 10); do
+        sleep 1
+        text=$(read_window windows-800.png)
+        echo "$text" | grep -q "$KVZ_NEW" && break 2
+    done
+    echo "attempt $attempt: the new bill is not on the screen yet"
+done
 echo "$text" | grep -q "$KVZ_NEW" || { echo "$text"; fail "new bill: no $KVZ_NEW on the screen"; }
 echo "new bill read off the screen:"; echo "$text" | grep -v "^\s*$" | sed "s/^/    /"
 
