@@ -33,14 +33,10 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &e) {
-        showFailure(QString::fromUtf8(e.what()));
+        reportFailure(QString::fromUtf8(e.what()));
     } catch (...) {
-        showFailure(QStringLiteral("Unknown error"));
+        reportFailure(QStringLiteral("Unknown error"));
     }
     return false;
 }
 
-void KvzApplication::showFailure(const QString &message)
-{
-    reportFailure(message);
-}

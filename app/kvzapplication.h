@@ -11,8 +11,5 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows the box of the guard: title "KVZ_Calculator", the stop icon, one OK button.
-    static void showFailure(const QString &message);
-
     static constexpr const char *kTitle = "KVZ_Calculator";
 };

@@ -10,8 +10,7 @@
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' "$repo/CMakeLists.txt")
-caption="Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"
+version=$(bash "$repo/scripts/version.sh")
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
@@ -60,10 +59,10 @@ check_deb() {
     check "appstreamcli validate" appstreamcli validate --no-net \
         /usr/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
     check "man KVZ_Calcs" bash -c 'man -w KVZ_Calcs >/dev/null && man -w kvz-bill >/dev/null'
-    # The installed window, read as a screen reader reads it: the start bill.
-    check "KVZ_Calcs starts and shows the start bill" \
+    # The installed window, read as a screen reader reads it (the start bill), and a picture.
+    check "KVZ_Calcs starts and shows the start bill" env KVZ_SCREENSHOT="$out/deb-window.png" \
         bash "$repo/tests/ui/test_atspi.sh" /usr/bin/KVZ_Calcs
-    check "screenshot of the installed window" screenshot_linux /usr/bin/KVZ_Calcs "$out/deb-window.png"
+    check "screenshot of the installed window" test -s "$out/deb-window.png"
 
     check "apt-get purge" quietly "$out/apt-purge.log" "${sudo_cmd[@]}" apt-get purge -y -qq "$package"
     trap - EXIT
@@ -101,21 +100,6 @@ check_deb_foreign() {
     check "its KVZ_Calcs is an $arch program" bash -c \
         "file -b '$work/usr/bin/KVZ_Calcs' | grep -q -E '$( [ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')'"
     rm -rf "$work"
-}
-
-# The window on a virtual X server, a screenshot once its caption is on the screen.
-screenshot_linux() { # program png
-    KVZ_PROGRAM=$1 KVZ_SHOT=$2 timeout 60 xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" bash -c '
-        "$KVZ_PROGRAM" & app=$!
-        for _ in $(seq 100); do
-            xdotool search --name "^'"$caption"'\$" >/dev/null 2>&1 && break
-            sleep 0.2
-        done
-        xdotool search --sync --onlyvisible --name "^'"$caption"'\$" >/dev/null
-        sleep 1 # one paint after mapping
-        import -window root "$KVZ_SHOT"; status=$?
-        kill "$app"
-        exit $status'
 }
 
 # --- the Windows setup ---------------------------------------------------------------------

@@ -19,7 +19,7 @@ mode=${1:-all}
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 export SOURCE_DATE_EPOCH TZ=UTC
 umask 022
-version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/version.sh)
 step() { printf '\n== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
 timed() { # name command...
     local t0=$SECONDS name=$1

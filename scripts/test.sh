@@ -17,7 +17,7 @@ cmake --build build/ci -j "$jobs"
 # The Debian package as a household gets it: built, checked by lintian, installed with
 # apt-get, run, and purged.
 bash scripts/deb.sh build/deb
-bash scripts/release-check.sh deb "dist/kvz-calcs_$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-1_$(dpkg --print-architecture).deb"
+bash scripts/release-check.sh deb "dist/kvz-calcs_$(bash scripts/version.sh)-1_$(dpkg --print-architecture).deb"
 
 # The fuzz targets, briefly, when clang is there (a longer run: see README).
 if command -v clang++ >/dev/null; then

@@ -129,7 +129,7 @@ icon_data() { sed -n '/RT_ICON \*\//,/^END/p' "$1" | tail -n +2; }
 grep -q '"MAINICON" 14' "$build/exe-resources.rc" \
     && [ "$(icon_data "$build/exe-resources.rc")" = "$(icon_data "$build/source-resources.rc")" ] \
     || { echo "the executable's MAINICON is not the program's icon"; exit 1; }
-version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9]*\.[0-9]*\.[0-9]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/version.sh)
 grep -q "VALUE \"FileVersion\", \"$version.0\"" "$build/exe-resources.rc" \
     && grep -q "VALUE \"ProductVersion\", \"${version%.*}\"" "$build/exe-resources.rc" \
     && grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc" \
