@@ -1,17 +1,12 @@
-#include "kvzapplication.h"
+#include "app/kvzapplication.h"
 
-#include "controls/classicstyle.h"
 #include "kvz_version.h"
-#include "modal.h"
+#include "ui/controls/classicstyle.h"
+#include "ui/modal.h"
 
 #include <QIcon>
-#include <QPixmap>
 
 #include <exception>
-
-namespace {
-#include "../resources/kvz_calcs.xpm"
-}
 
 KvzApplication::KvzApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -22,7 +17,10 @@ KvzApplication::KvzApplication(int &argc, char **argv)
     setApplicationName(QString::fromLatin1(kTitle));
     setApplicationVersion(QStringLiteral(KVZ_PRODUCT_VERSION));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
-    setWindowIcon(QIcon(QPixmap(kvz_calcs_xpm)));
+    QIcon icon(QStringLiteral(":/kvz_calcs.xpm"));
+    for (int size : { 48, 64, 128, 256 })
+        icon.addFile(QStringLiteral(":/icons/org.example.KVZ_Calcs-%1.png").arg(size));
+    setWindowIcon(icon);
     // The controls have the classic look whatever the desktop's theme.
     setStyle(new ClassicStyle);
     setEffectEnabled(Qt::UI_AnimateTooltip, false);
@@ -39,4 +37,3 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
     }
     return false;
 }
-

@@ -2,7 +2,8 @@
 
 #include <QApplication>
 
-// The application object: title, icon, tooltips on, and a guard that turns an exception
+// The application object: title, icon, the classic style, tooltips that appear without
+// an animation (Qt shows a control's tooltip by itself), and a guard that turns an exception
 // escaping any event handler into a message box, after which the program goes on.
 class KvzApplication : public QApplication {
     Q_OBJECT

@@ -1,9 +1,9 @@
 // KVZ_Calcs: the electricity bill of a KVZ household customer, tariffs Γ1 and Γ1Ν.
 
-#include "formkvz_calcs.h"
-#include "fpu.h"
-#include "kvzapplication.h"
-#include "taskbarentry.h"
+#include "app/kvzapplication.h"
+#include "app/taskbarentry.h"
+#include "billing/fpu.h"
+#include "ui/formkvz_calcs.h"
 
 int main(int argc, char **argv)
 {

@@ -1,4 +1,4 @@
-#include "taskbarentry.h"
+#include "app/taskbarentry.h"
 
 #if defined(_WIN32)
 

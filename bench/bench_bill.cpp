@@ -1,7 +1,7 @@
 // One bill: from the window's field texts to its 22 captions through a view, and the
 // arithmetic alone. Goal: the whole bill well under 20 µs.
 
-#include "fakeview.h"
+#include "support/fakeview.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +19,7 @@ BENCHMARK(wholeBill);
 
 void computeOnly(benchmark::State &state)
 {
-    kvz::BillInputs in;
-    in.dayKwh = 1100;
-    in.nightKwh = 600;
-    in.days = 125;
+    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
         auto a = kvz::computeBill(in);
         benchmark::DoNotOptimize(a);
@@ -34,7 +31,7 @@ BENCHMARK(computeOnly);
 // The software extended type's cost per bill (it must stay well under 1 ms).
 void wholeBillSoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in { 1, 1.13, 1100, 600, 125, 0 };
+    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
         auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
         benchmark::DoNotOptimize(c);
@@ -44,7 +41,7 @@ BENCHMARK(wholeBillSoftExtended);
 
 void computeOnlySoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in { 1, 1.13, 1100, 600, 125, 0 };
+    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
         auto a = kvz::computeBillWith<kvz::SoftExtended>(in);
         benchmark::DoNotOptimize(a);
@@ -55,7 +52,8 @@ BENCHMARK(computeOnlySoftExtended);
 
 void formatOnly(benchmark::State &state)
 {
-    const auto a = kvz::computeBill(kvz::BillInputs { 1, 1.13, 1100, 600, 125, 0 });
+    const auto a
+        = kvz::computeBill(kvz::BillInputs { .dayKwh = 1100, .nightKwh = 600, .days = 125 });
     for (auto _ : state) {
         auto c = kvz::captionsFor(a, ",");
         benchmark::DoNotOptimize(c);

@@ -1,7 +1,7 @@
 // The latency a user sees: from the Enter key in the day field to all 22 result labels
 // updated and repainted (offscreen). Goal: under 1 ms median.
 
-#include "formkvz_calcs.h"
+#include "ui/formkvz_calcs.h"
 
 #include <QApplication>
 #include <QLabel>

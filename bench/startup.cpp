@@ -4,8 +4,8 @@
 // paint the program prints the steady clock (CLOCK_MONOTONIC) in nanoseconds and quits;
 // bench/startup.py started it and knows when, and reads the peak memory at exit.
 
-#include "formkvz_calcs.h"
-#include "kvzapplication.h"
+#include "app/kvzapplication.h"
+#include "ui/formkvz_calcs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "bill_impl.h"
+#include "billing/bill_impl.h"
 
 namespace kvz {
 
 #if defined(KVZ_NATIVE_EXTENDED)
 template BillAmounts<long double> computeBillWith<long double>(const BillInputs &);
 #endif
-#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+#if defined(KVZ_HAVE_MPFR)
 template BillAmounts<SoftExtended> computeBillWith<SoftExtended>(const BillInputs &);
 #endif
 

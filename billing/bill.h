@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extended.h"
+#include "billing/extended.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,7 +10,7 @@ namespace kvz {
 
 // Validated inputs of one bill.
 struct BillInputs {
-    int nightSwitch = 1; // 1 with the night tariff, else 0
+    bool nightSwitch = true; // the night tariff Γ1Ν
     double vatFactor = 1.13; // 1 + VAT rate
     std::int32_t dayKwh = 0; // 0 or more
     std::int32_t nightKwh = 0; // 0 or more; 0 whenever the night tariff is off

@@ -5,9 +5,9 @@
 // brackets are the order of evaluation, every operand is widened to extended on purpose,
 // and `store` is the rounding to a double that the bill makes after each quantity.
 
-#include "bill.h"
-#include "fpu.h"
-#include "tariff.h"
+#include "billing/bill.h"
+#include "billing/fpu.h"
+#include "billing/tariff.h"
 
 #include <cfenv>
 #include <cmath>
@@ -23,7 +23,7 @@ template <> inline long double extendedValue<long double>(const ExtendedConstant
     return c.native;
 }
 
-#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+#if defined(KVZ_HAVE_MPFR)
 // The software type rounds each tariff figure from its decimal text, once per figure.
 template <> inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
 {
@@ -44,7 +44,7 @@ template <class X> struct ArithmeticFaults {
     static bool raised() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
 };
 
-#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+#if defined(KVZ_HAVE_MPFR)
 template <> struct ArithmeticFaults<SoftExtended> {
     static void clear() { SoftExtended::clearFaults(); }
     static bool raised() { return SoftExtended::faultRaised(); }
@@ -69,7 +69,7 @@ template <class X> BillAmounts<X> computeBillWith(const BillInputs &in)
     // Integer sums and products are formed in 64 bits: with every field up to 2147483647 the
     // 32-bit forms would wrap and turn charges negative.
     const X DN = X(std::int64_t { in.dayKwh } + std::int64_t { in.nightKwh });
-    const X fourNT = X(t::kNightFixed * in.nightSwitch * std::int64_t { in.days });
+    const X fourNT = X((in.nightSwitch ? t::kNightFixed : 0) * std::int64_t { in.days });
     const X fourT = X(t::kNightFixed * std::int64_t { in.days });
     const std::int32_t kva = t::contractedPower(in.supplyIndex);
     const X P = X(kva);

@@ -1,8 +1,10 @@
-#include "calculate.h"
+#include "billing/calculate.h"
 
-#include "format.h"
-#include "parse.h"
-#include "tariff.h"
+#include "billing/format.h"
+#include "billing/parse.h"
+#include "billing/tariff.h"
+
+#include <algorithm>
 
 namespace kvz {
 
@@ -47,13 +49,13 @@ const LabelInfo &labelInfo(Label label)
 
 bool isAverage(Label label)
 {
-    return label == Label::AverageDay || label == Label::AverageNight || label == Label::AverageAll;
+    return std::find(kAverageLabels.begin(), kAverageLabels.end(), label) != kAverageLabels.end();
 }
 
 std::variant<BillInputs, InputError> validate(const RawInputs &raw)
 {
     BillInputs in;
-    in.nightSwitch = raw.nightTariff ? 1 : 0;
+    in.nightSwitch = raw.nightTariff;
     in.vatFactor = tariff::vatFactor(raw.vatIndex);
 
     const auto day = parseInteger(raw.dayText);
@@ -117,7 +119,7 @@ template <class X> BillCaptions captionsFor(const BillAmounts<X> &a, std::string
 #if defined(KVZ_NATIVE_EXTENDED)
 template BillCaptions captionsFor<long double>(const BillAmounts<long double> &, std::string_view);
 #endif
-#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
+#if defined(KVZ_HAVE_MPFR)
 template BillCaptions captionsFor<SoftExtended>(
     const BillAmounts<SoftExtended> &, std::string_view);
 #endif

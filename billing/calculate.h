@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bill.h"
+#include "billing/bill.h"
 
 #include <array>
 #include <string>

@@ -7,15 +7,19 @@
 // The bill's arithmetic is 80-bit extended: every operation on a 64-bit significand,
 // rounded to nearest with ties to even, and doubles stored between the steps. On x86 with
 // GCC or Clang that is exactly `long double`. Elsewhere `KVZ_SOFT_EXTENDED` selects a
-// software type with the same format (softextended.h).
+// software type with the same format (softextended.h), which KVZ_HAVE_MPFR makes
+// available in any build that has MPFR.
 // Where long double is the 80-bit format, the native type is available in any build (the
 // differential test runs both side by side).
-#if LDBL_MANT_DIG == 64 && !defined(KVZ_NO_NATIVE_EXTENDED)
+#if LDBL_MANT_DIG == 64
 #define KVZ_NATIVE_EXTENDED 1
 #endif
 
-#if defined(KVZ_SOFT_EXTENDED) || defined(KVZ_HAVE_MPFR)
-#include "softextended.h"
+#if defined(KVZ_SOFT_EXTENDED) && !defined(KVZ_HAVE_MPFR)
+#error "KVZ_SOFT_EXTENDED needs the software type, which needs MPFR (KVZ_HAVE_MPFR)"
+#endif
+#if defined(KVZ_HAVE_MPFR)
+#include "billing/softextended.h"
 #endif
 
 #if defined(KVZ_SOFT_EXTENDED)

@@ -1,4 +1,4 @@
-#include "format.h"
+#include "billing/format.h"
 
 #include <algorithm>
 #include <cstdint>

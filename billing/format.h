@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extended.h"
+#include "billing/extended.h"
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "parse.h"
+#include "billing/parse.h"
 
 namespace kvz {
 

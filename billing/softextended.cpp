@@ -1,6 +1,6 @@
-#include "softextended.h"
+#include "billing/softextended.h"
 
-#include "extended.h"
+#include "billing/extended.h"
 
 #include <stdexcept>
 #include <string>

@@ -9,6 +9,7 @@
 // minimum-charge amounts and the lumped night rate are 80-bit extended; the fixed charges
 // and the VAT factors are doubles; periods and the night fixed charge are exact integers.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -27,17 +28,25 @@ struct ExtendedConstant {
         literal##L, #literal                                                                       \
     }
 
+// One band of a rate that goes by the day consumption: `price` applies up to and including
+// `top` kWh. The last band of a table has no top.
+struct Band {
+    std::int32_t top;
+    ExtendedConstant price;
+};
+
 namespace tariff {
+
+inline constexpr std::int32_t kNoTop = INT32_MAX;
 
 // Day energy price by band of the day consumption; the band's price applies to the whole
 // consumption, not only to the kWh inside the band.
-inline constexpr std::int32_t kDayBand1Top = 800;
-inline constexpr std::int32_t kDayBand2Top = 1000;
-inline constexpr std::int32_t kDayBand3Top = 2000;
-inline constexpr ExtendedConstant kDayPrice1 = KVZ_EXTENDED(0.05625);
-inline constexpr ExtendedConstant kDayPrice2 = KVZ_EXTENDED(0.0785);
-inline constexpr ExtendedConstant kDayPrice3 = KVZ_EXTENDED(0.0815);
-inline constexpr ExtendedConstant kDayPrice4 = KVZ_EXTENDED(0.09155);
+inline constexpr Band kDayPrices[] = {
+    { 800, KVZ_EXTENDED(0.05625) },
+    { 1000, KVZ_EXTENDED(0.0785) },
+    { 2000, KVZ_EXTENDED(0.0815) },
+    { kNoTop, KVZ_EXTENDED(0.09155) },
+};
 
 inline constexpr ExtendedConstant kNightPrice = KVZ_EXTENDED(0.054);
 
@@ -66,13 +75,12 @@ inline constexpr ExtendedConstant kDistributionPower = KVZ_EXTENDED(0.59);
 inline constexpr ExtendedConstant kDistributionEnergy = KVZ_EXTENDED(0.0217);
 
 // Public-service obligations: the day rate has bands of its own, unlike the energy price's.
-inline constexpr std::int32_t kServiceBand1Top = 1600;
-inline constexpr std::int32_t kServiceBand2Top = 2000;
-inline constexpr std::int32_t kServiceBand3Top = 3000;
-inline constexpr ExtendedConstant kServiceDay1 = KVZ_EXTENDED(0.00699);
-inline constexpr ExtendedConstant kServiceDay2 = KVZ_EXTENDED(0.0157);
-inline constexpr ExtendedConstant kServiceDay3 = KVZ_EXTENDED(0.03987);
-inline constexpr ExtendedConstant kServiceDay4 = KVZ_EXTENDED(0.04488);
+inline constexpr Band kServiceDayRates[] = {
+    { 1600, KVZ_EXTENDED(0.00699) },
+    { 2000, KVZ_EXTENDED(0.0157) },
+    { 3000, KVZ_EXTENDED(0.03987) },
+    { kNoTop, KVZ_EXTENDED(0.04488) },
+};
 inline constexpr ExtendedConstant kServiceNight = KVZ_EXTENDED(0.00889);
 
 // Levies: ΕΤΜΕΑΡ (8,74 €/MWh), the excise duty ΕΦΚ, and ΔΕΤΕ at 5‰ of the first three
@@ -112,26 +120,26 @@ constexpr bool isThreePhase(std::int32_t kva)
     return kva >= kThreePhaseFromKva;
 }
 
+// The price of the band that holds `dayKwh`: the first whose top is not below it.
+template <std::size_t N>
+constexpr const ExtendedConstant &bandPrice(const Band (&bands)[N], std::int32_t dayKwh)
+{
+    static_assert(N > 0);
+    for (const Band &band : bands) {
+        if (dayKwh <= band.top)
+            return band.price;
+    }
+    return bands[N - 1].price;
+}
+
 constexpr const ExtendedConstant &dayEnergyPrice(std::int32_t dayKwh)
 {
-    if (dayKwh <= kDayBand1Top)
-        return kDayPrice1;
-    if (dayKwh <= kDayBand2Top)
-        return kDayPrice2;
-    if (dayKwh <= kDayBand3Top)
-        return kDayPrice3;
-    return kDayPrice4;
+    return bandPrice(kDayPrices, dayKwh);
 }
 
 constexpr const ExtendedConstant &serviceDayRate(std::int32_t dayKwh)
 {
-    if (dayKwh <= kServiceBand1Top)
-        return kServiceDay1;
-    if (dayKwh <= kServiceBand2Top)
-        return kServiceDay2;
-    if (dayKwh <= kServiceBand3Top)
-        return kServiceDay3;
-    return kServiceDay4;
+    return bandPrice(kServiceDayRates, dayKwh);
 }
 
 constexpr double fixedCharge(std::int32_t kva, std::int32_t dayKwh)

@@ -1,6 +1,6 @@
 // Arbitrary field texts and list choices through Calculate: no crash, no sanitizer report,
 // and an accepted bill has finite, non-negative amounts in every caption.
-#include "fakeview.h"
+#include "support/fakeview.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,5 +1,5 @@
 // Arbitrary bytes into the field conversion: no crash, and an accepted text reads back.
-#include "parse.h"
+#include "billing/parse.h"
 
 #include <cstdlib>
 #include <string>

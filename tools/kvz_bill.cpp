@@ -1,7 +1,7 @@
 // kvz-bill: the window's bill on the command line, for scripts and quick checks.
 
-#include "calculate.h"
-#include "tariff.h"
+#include "billing/calculate.h"
+#include "billing/tariff.h"
 
 #include <algorithm>
 #include <array>

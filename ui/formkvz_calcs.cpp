@@ -1,12 +1,13 @@
-#include "formkvz_calcs.h"
+#include "ui/formkvz_calcs.h"
 
-#include "controls/focustracker.h"
-#include "controls/keyfilter.h"
-#include "controls/leftbuttonfocus.h"
-#include "controls/windowframe.h"
-#include "infowindows.h"
-#include "look.h"
-#include "modal.h"
+#include "ui/controls/focustracker.h"
+#include "ui/controls/keyfilter.h"
+#include "ui/controls/leftbuttonfocus.h"
+#include "ui/controls/windowframe.h"
+#include "ui/infowindows.h"
+#include "ui/look.h"
+#include "ui/modal.h"
+#include "ui/text.h"
 #include "ui_FormKVZ_Calcs.h"
 
 #include <QAccessibleWidget>
@@ -82,8 +83,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     }
     for (int i = 0; i < kvz::kLabelCount; ++i) {
         const auto name = kvz::labelInfo(static_cast<kvz::Label>(i)).name;
-        resultLabels_.append(
-            findChild<QLabel *>(QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        resultLabels_.append(findChild<QLabel *>(toQString(name)));
         Q_ASSERT(resultLabels_.back());
     }
 
@@ -324,7 +324,6 @@ void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
 {
     std::unique_ptr<QDialog> window(createPositionWindow(this));
     centreOnDesktop(window.get(), kPositionOuterSize);
-    FocusTracker::noteModalShown();
     window->exec();
 }
 
@@ -337,7 +336,7 @@ bool TFormKVZ_Calcs::nightTariffSelected() const
 
 void TFormKVZ_Calcs::setNightText(std::string_view text)
 {
-    ui_->EditNightKWH->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    ui_->EditNightKWH->setText(toQString(text));
 }
 
 void TFormKVZ_Calcs::setNightEnabled(bool enabled)
@@ -365,14 +364,13 @@ std::string TFormKVZ_Calcs::fieldText(kvz::Field field) const
 
 void TFormKVZ_Calcs::showError(std::string_view message)
 {
-    showMessageBox(QMessageBox::Critical, QStringLiteral("Error"),
-        QString::fromUtf8(message.data(), qsizetype(message.size())), this);
+    showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), toQString(message), this);
 }
 
 void TFormKVZ_Calcs::setCaption(kvz::Label label, std::string_view caption)
 {
     QLabel *l = resultLabel(label);
-    l->setText(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
+    l->setText(toQString(caption));
     // Labels size themselves to their text and grow to the right.
     l->adjustSize();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calculate.h"
+#include "billing/calculate.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "look.h"
+#include "ui/look.h"
 
 std::int8_t LookIndex = 0;
 std::int8_t AddIndex = 0;

@@ -1,6 +1,4 @@
-#include "modal.h"
-
-#include "controls/focustracker.h"
+#include "ui/modal.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -13,7 +11,6 @@ void showMessageBox(
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
-    FocusTracker::noteModalShown();
     box.exec();
 }
 

@@ -1,8 +1,8 @@
 // Calculate against a window stand-in: the order of the checks, what an error leaves alone,
 // the night switch, and the average labels that are hidden without being written.
 
-#include "fakeview.h"
-#include "parse.h"
+#include "billing/parse.h"
+#include "support/fakeview.h"
 
 #include <gtest/gtest.h>
 

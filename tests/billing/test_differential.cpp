@@ -3,10 +3,10 @@
 // inputs, and a seeded random sample. KVZ_DIFFERENTIAL_BILLS sets the sample size (a long
 // run: KVZ_DIFFERENTIAL_BILLS=1000000).
 
-#include "bill.h"
-#include "calculate.h"
-#include "format.h"
-#include "tariff.h"
+#include "billing/bill.h"
+#include "billing/calculate.h"
+#include "billing/format.h"
+#include "billing/tariff.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +78,12 @@ TEST(Differential, ChosenBills)
         for (std::int32_t D : dayKwh)
             for (std::int32_t N : nightKwh)
                 for (int supply = -1; supply < 5; ++supply)
-                    bills.push_back({ N > 0 ? 1 : (D % 2), kvz::tariff::vatFactor(int(T % 9)), D, N,
-                        T, supply });
+                    bills.push_back({ .nightSwitch = N > 0 || D % 2 != 0,
+                        .vatFactor = kvz::tariff::vatFactor(int(T % 9)),
+                        .dayKwh = D,
+                        .nightKwh = N,
+                        .days = T,
+                        .supplyIndex = supply });
     for (const BillInputs &in : bills) {
         std::string diff;
         ASSERT_TRUE(sameCaptions(in, &diff)) << describe(in) << ": " << diff;
@@ -99,7 +103,7 @@ TEST(Differential, SeededRandomBills)
     for (long i = 0; i < count; ++i) {
         BillInputs in;
         const bool wide = shape(random) == 0;
-        in.nightSwitch = shape(random) < 7 ? 1 : 0;
+        in.nightSwitch = shape(random) < 7;
         in.dayKwh = wide ? any(random) : small(random);
         in.nightKwh = in.nightSwitch ? (wide ? any(random) : small(random)) : 0;
         in.days = wide ? std::max(1, any(random)) : days(random);

@@ -1,7 +1,7 @@
 // The display rounding: 18 significant digits with ties to even, then halves away from zero
 // at the shown decimals. Rows sit on either side of each rounding boundary.
 
-#include "format.h"
+#include "billing/format.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 // The table is tests/billing/golden_bills.inc. To make it again (x86-64, native type only):
 //   KVZ_GOLDEN_WRITE=tests/billing/golden_bills.inc build/ci/tests/billing_golden
 
-#include "bill.h"
-#include "calculate.h"
-#include "tariff.h"
+#include "billing/bill.h"
+#include "billing/calculate.h"
+#include "billing/tariff.h"
 
 #include <gtest/gtest.h>
 
@@ -70,7 +70,7 @@ std::int32_t nearLimit(Random &r, std::int32_t limit)
 kvz::BillInputs billNumber(Random &r, std::size_t i)
 {
     kvz::BillInputs in;
-    in.nightSwitch = r.between(0, 3) == 0 ? 0 : 1;
+    in.nightSwitch = r.between(0, 3) != 0;
     in.vatFactor = kvz::tariff::vatFactor(static_cast<int>(r.between(-1, 8)));
     in.supplyIndex = static_cast<int>(r.between(-1, 4));
     switch (i % 4) {

@@ -1,6 +1,6 @@
 // The number fields' conversion rule.
 
-#include "parse.h"
+#include "billing/parse.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The bills worked by hand for the tariff, all 22 captions each, with "-" for a hidden
 // average.
 
-#include "calculate.h"
+#include "billing/calculate.h"
 
 #include <gtest/gtest.h>
 
@@ -72,10 +72,20 @@ const WorkedCase kCases[] = {
         { "89,65", "9,58", "32,40", "4,17", "135,80", "1,37", "6,66", "0,78", "8,81", "5,05",
             "23,87", "28,92", "13,02", "14,86", "3,74", "0,87", "32,49", "206,02", "232,69",
             "0,163", "0,089", "0,137" } },
-    { "single-phase minimum charge", RawInputs { false, 0, 0, "50", "0", "120" },
+    { "single-phase minimum charge",
+        RawInputs { .nightTariff = false,
+            .supplyIndex = 0,
+            .dayText = "50",
+            .nightText = "0",
+            .daysText = "120" },
         { "3,78", "1,52", "0,00", "0,00", "5,30", "0,42", "0,30", "0,02", "0,75", "1,55", "1,08",
             "2,64", "0,35", "0,44", "0,11", "0,04", "0,94", "9,62", "10,87", "0,217", "-", "-" } },
-    { "three-phase minimum charge", RawInputs { false, 0, 1, "20", "0", "120" },
+    { "three-phase minimum charge",
+        RawInputs { .nightTariff = false,
+            .supplyIndex = 1,
+            .dayText = "20",
+            .nightText = "0",
+            .daysText = "120" },
         { "3,78", "4,80", "0,00", "0,00", "8,58", "1,32", "0,12", "0,01", "1,45", "4,85", "0,43",
             "5,28", "0,14", "0,17", "0,04", "0,08", "0,44", "15,74", "17,78", "0,889", "-", "-" } },
     { "VAT 8%", with(start(), [](RawInputs &r) { r.vatIndex = 2; }),
@@ -132,7 +142,11 @@ TEST(WorkedBills, MinimumChargeNeverLowersTheDayEnergy)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        RawInputs raw { false, 0, r.supply, r.day, "0", r.days };
+        const RawInputs raw { .nightTariff = false,
+            .supplyIndex = r.supply,
+            .dayText = r.day,
+            .nightText = "0",
+            .daysText = r.days };
         const auto result = kvz::captionsFor(std::get<kvz::BillInputs>(kvz::validate(raw)), ",");
         EXPECT_EQ(result.captions[0], expectedCaption(kvz::Label::DayEnergia, r.dayEnergy));
     }
@@ -144,10 +158,15 @@ TEST(WorkedBills, LargestInputsGiveFiniteNonNegativeAmounts)
 {
     const char *big = "2147483647";
     const RawInputs rows[] = {
-        { true, 0, 4, big, big, big },
-        { true, 8, 0, "0", big, big },
-        { false, 2, 2, big, "0", "1" },
-        { true, 0, 0, "1", "1", "536870912" },
+        { .supplyIndex = 4, .dayText = big, .nightText = big, .daysText = big },
+        { .vatIndex = 8, .dayText = "0", .nightText = big, .daysText = big },
+        { .nightTariff = false,
+            .vatIndex = 2,
+            .supplyIndex = 2,
+            .dayText = big,
+            .nightText = "0",
+            .daysText = "1" },
+        { .dayText = "1", .nightText = "1", .daysText = "536870912" },
     };
     for (const RawInputs &raw : rows) {
         SCOPED_TRACE(raw.dayText + "/" + raw.nightText + "/" + raw.daysText);
@@ -171,7 +190,8 @@ TEST(WorkedBills, LargestInputsGiveFiniteNonNegativeAmounts)
             EXPECT_EQ(caption.find('-'), std::string::npos) << caption;
     }
     // 4 × n × T at the largest period: 4 × 2147483647 / 120, not a wrapped negative.
-    const auto in = std::get<kvz::BillInputs>(kvz::validate({ true, 0, 0, "0", "0", big }));
+    const auto in = std::get<kvz::BillInputs>(
+        kvz::validate({ .dayText = "0", .nightText = "0", .daysText = big }));
     EXPECT_EQ(kvz::captionsFor(in, ",").captions[3], "Πάγιο νύχτας: 71582788,23");
 }
 

@@ -1,9 +1,9 @@
 // Saves pictures of the window in every colour scheme and of the three information windows,
 // for a person to look at: kvz-screenshots DIR (run it on a real or virtual X server).
 
-#include "formkvz_calcs.h"
-#include "kvzapplication.h"
-#include "look.h"
+#include "app/kvzapplication.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/look.h"
 
 #include <QAbstractButton>
 #include <QDialog>

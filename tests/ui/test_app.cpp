@@ -1,12 +1,12 @@
 // The application object: its identity and the guard that keeps the program running when
 // an exception escapes an event handler.
 
-#include "bill.h"
-#include "formkvz_calcs.h"
-#include "fpu.h"
-#include "kvzapplication.h"
-#include "modal.h"
+#include "app/kvzapplication.h"
+#include "billing/bill.h"
+#include "billing/fpu.h"
 #include "modalwatcher.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/modal.h"
 
 #include <QPushButton>
 #include <QtTest>

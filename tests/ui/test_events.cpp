@@ -1,10 +1,11 @@
 // What each user action sets off in the main window: how many bills are computed, what the
 // fields and labels show, the error boxes, and the colour ring of the Look button.
 
-#include "formkvz_calcs.h"
-#include "look.h"
+#include "billing/parse.h"
 #include "modalwatcher.h"
-#include "parse.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/look.h"
+#include "ui/text.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>
@@ -19,11 +20,6 @@
 #include <QtTest>
 
 namespace {
-
-QString fromView(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), qsizetype(s.size()));
-}
 
 } // namespace
 
@@ -289,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(day->text(), pasted);
         QTest::keyClick(day, Qt::Key_Return);
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QCOMPARE(day->text().size(), pasted.size());
     }
 
@@ -340,7 +336,7 @@ private Q_SLOTS:
         QTRY_COMPARE(boxes->count(), 1);
         QCOMPARE(boxes->seen[0].title, u"Error"_qs);
         QCOMPARE(boxes->seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QCOMPARE(caption(kvz::Label::SumAll), before);
     }
 
@@ -358,7 +354,7 @@ private Q_SLOTS:
         for (int press = 1; press <= 2; ++press) {
             QTest::keyClick(days, Qt::Key_Return);
             QCOMPARE(boxes->count(), press);
-            QCOMPARE(boxes->seen.last().text, fromView(kvz::kDaysFieldError));
+            QCOMPARE(boxes->seen.last().text, toQString(kvz::kDaysFieldError));
             QCOMPARE(boxes->seen.last().stackedAtOpen, 1); // never a box on top of a box
             QTRY_COMPARE(QApplication::focusWidget(), days);
             QCOMPARE(days->selectedText(), u"-3"_qs);
@@ -509,7 +505,7 @@ private Q_SLOTS:
                 restOfTheClick();
         }
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QTest::qWait(50);
 
         QVERIFY(!target->isDown());
@@ -558,7 +554,7 @@ private Q_SLOTS:
         if (!releaseWhileBoxOpen)
             QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
         QCOMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->seen[0].text, fromView(kvz::kDayFieldError));
+        QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QTRY_COMPARE(QApplication::focusWidget(), target);
         QCOMPARE(target->selectedText(), text);
         QTest::keyClicks(target, u"90"_qs);

@@ -1,10 +1,11 @@
 // The main window as the form describes it, and the first bill in it.
 
-#include "formkvz_calcs.h"
-#include "look.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/look.h"
 #include "ui_FormKVZ_Calcs.h"
 
-#include "controls/classicstyle.h"
+#include "ui/controls/classicstyle.h"
+#include "ui/text.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -252,8 +253,7 @@ private Q_SLOTS:
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             const auto label = static_cast<kvz::Label>(i);
             const QString text = window.resultLabel(label)->text();
-            const QString prefix = QString::fromUtf8(kvz::labelInfo(label).prefix.data(),
-                qsizetype(kvz::labelInfo(label).prefix.size()));
+            const QString prefix = toQString(kvz::labelInfo(label).prefix);
             QVERIFY2(text.startsWith(prefix), qPrintable(text));
             const QString amount = text.mid(prefix.size());
             QCOMPARE(amount.left(amount.size() - int(strlen(cents[i])) - 1),

@@ -1,8 +1,8 @@
 // The Version and About boxes and the position statement window.
 
-#include "formkvz_calcs.h"
-#include "infowindows.h"
 #include "modalwatcher.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/infowindows.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -16,6 +16,8 @@
 
 #include <cstdlib>
 #endif
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -88,13 +90,13 @@ private Q_SLOTS:
         QVERIFY(!text.contains(u'\n'));
         const QStringList lines = shownLines(text);
         QCOMPARE(lines.size(), 8);
-        QCOMPARE(lines[0], u"Έκδοση: 1.8"_qs);
-        QCOMPARE(lines[1], u"Ημερομηνία: 9/10/2012"_qs);
-        QVERIFY(lines[2].startsWith(u"Τελευταία διόρθωση:"_qs));
-        QVERIFY(lines[2].contains(u"«Μέση τιμή kWh ημέρας με ΦΠΑ»"_qs));
-        QVERIFY(lines[3].startsWith(u"Προτελευταία διόρθωση:"_qs));
+        QCOMPARE(lines[0], u"Έκδοση: 1.8"_s);
+        QCOMPARE(lines[1], u"Ημερομηνία: 9/10/2012"_s);
+        QVERIFY(lines[2].startsWith(u"Τελευταία διόρθωση:"_s));
+        QVERIFY(lines[2].contains(u"«Μέση τιμή kWh ημέρας με ΦΠΑ»"_s));
+        QVERIFY(lines[3].startsWith(u"Προτελευταία διόρθωση:"_s));
         for (const QString &figure :
-            { u"5,00 €/MWh"_qs, u"2,20 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs })
+            { u"5,00 €/MWh"_s, u"2,20 €/MWh"_s, u"5,99 €/MWh"_s, u"8,74 €/MWh"_s })
             QVERIFY(lines[3].contains(figure));
         for (const QString &line : lines)
             QVERIFY(!line.trimmed().isEmpty());
@@ -103,16 +105,16 @@ private Q_SLOTS:
     void aboutText()
     {
         const QString text = ::aboutText();
-        QVERIFY(text.contains(u"\n\r\n\n "_qs) == false);
+        QVERIFY(text.contains(u"\n\r\n\n "_s) == false);
         const QStringList lines = shownLines(text);
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.count(QString()), 1);
         QVERIFY(lines[2].isEmpty());
-        QCOMPARE(lines[3], u" "_qs + QString::fromUtf16(kWebAddress));
-        QCOMPARE(lines[4], u"e-mail: "_qs + QString::fromUtf16(kEmailAddress));
-        QVERIFY(text.contains(u"\r\n\n "_qs)); // A2 CR LF LF space web
-        QVERIFY(lines[0].contains(u"ολοκλήρωμα"_qs));
-        QVERIFY(lines[1].contains(u"παντόφλας"_qs));
+        QCOMPARE(lines[3], u" "_s + QString::fromUtf16(kWebAddress));
+        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf16(kEmailAddress));
+        QVERIFY(text.contains(u"\r\n\n "_s)); // A2 CR LF LF space web
+        QVERIFY(lines[0].contains(u"ολοκλήρωμα"_s));
+        QVERIFY(lines[1].contains(u"παντόφλας"_s));
         QVERIFY(!text.endsWith(u'\n') && !text.endsWith(u'\r'));
     }
 
@@ -124,27 +126,26 @@ private Q_SLOTS:
         QCOMPARE(lines.count(QString()), 1);
         QVERIFY(lines[2].isEmpty());
         QCOMPARE(lines[3], QString::fromUtf16(kWebAddress));
-        QCOMPARE(lines[4], u"e-mail: "_qs + QString::fromUtf16(kEmailAddress));
-        for (const QString &piece :
-            { u"±2,00 €"_qs, u"75°"_qs, u"4,63 €/MWh"_qs, u"5,99 €/MWh"_qs, u"8,74 €/MWh"_qs,
-                u"μά-μπο"_qs, u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_qs })
+        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf16(kEmailAddress));
+        for (const QString &piece : { u"±2,00 €"_s, u"75°"_s, u"4,63 €/MWh"_s, u"5,99 €/MWh"_s,
+                 u"8,74 €/MWh"_s, u"μά-μπο"_s, u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_s })
             QVERIFY2(lines[0].contains(piece), qPrintable(piece));
-        QVERIFY(text.contains(u"\r\n\r\n"_qs));
+        QVERIFY(text.contains(u"\r\n\r\n"_s));
     }
 
     void lineBreaksAsShown()
     {
-        QCOMPARE(withLineBreaks(u"a\rb\nc\r\nd\r\n\ne"_qs), u"a\nb\nc\nd\n\ne"_qs);
-        QCOMPARE(keepFiguresWhole(u"από 5,00 €/MWh"_qs), u"από 5,00\u00A0€/\u2060MWh"_qs);
+        QCOMPARE(withLineBreaks(u"a\rb\nc\r\nd\r\n\ne"_s), u"a\nb\nc\nd\n\ne"_s);
+        QCOMPARE(keepFiguresWhole(u"από 5,00 €/MWh"_s), u"από 5,00\u00A0€/\u2060MWh"_s);
     }
 
     void versionAndAboutBoxes_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("Version") << u"ButtonVersion"_qs
+        QTest::newRow("Version") << u"ButtonVersion"_s
                                  << keepFiguresWhole(withLineBreaks(::versionText()));
-        QTest::newRow("About") << u"ButtonAbout"_qs
+        QTest::newRow("About") << u"ButtonAbout"_s
                                << keepFiguresWhole(withLineBreaks(::aboutText()));
     }
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         for (int click = 1; click <= 2; ++click) {
             QTest::mouseClick(b, Qt::LeftButton);
             QCOMPARE(boxes.count(), click);
-            QCOMPARE(boxes.seen.last().title, u"Information"_qs);
+            QCOMPARE(boxes.seen.last().title, u"Information"_s);
             QCOMPARE(boxes.seen.last().icon, QMessageBox::Information);
             QCOMPARE(boxes.seen.last().text, expected);
         }
@@ -178,52 +179,52 @@ private Q_SLOTS:
                 if (!ok)
                     problems << what;
             };
-            check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_qs, u"caption"_qs);
+            check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_s, u"caption"_s);
             // 640 × 540 outside wherever the frame is known; else the classic frame assumed.
             const bool framed = w->frameGeometry() != w->geometry();
             check(framed ? w->frameGeometry().size() == kPositionOuterSize
                          : w->size() == kPositionClientSize,
-                u"size"_qs);
-            check(w->parentWidget() == &window, u"owner"_qs);
+                u"size"_s);
+            check(w->parentWidget() == &window, u"owner"_s);
             check(!(w->windowFlags()
                       & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowMaximizeButtonHint | Qt::WindowSystemMenuHint)),
-                u"caption buttons"_qs);
+                u"caption buttons"_s);
             auto *memo = w->findChild<QPlainTextEdit *>();
             auto *ok = w->findChild<QPushButton *>();
-            check(memo && ok, u"children"_qs);
+            check(memo && ok, u"children"_s);
             if (!memo || !ok)
                 return;
-            check(memo->geometry() == QRect(16, 8, 600, 420), u"memo place"_qs);
-            check(memo->palette().color(QPalette::Base) == QColor(255, 255, 0), u"memo colour"_qs);
-            check(memo->font().pointSize() == 12, u"memo font size"_qs);
-            check(memo->font().family() == window.font().family(), u"memo face"_qs);
-            check(ok->font().pointSize() == 8, u"button font"_qs);
-            check(memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, u"vertical bar"_qs);
+            check(memo->geometry() == QRect(16, 8, 600, 420), u"memo place"_s);
+            check(memo->palette().color(QPalette::Base) == QColor(255, 255, 0), u"memo colour"_s);
+            check(memo->font().pointSize() == 12, u"memo font size"_s);
+            check(memo->font().family() == window.font().family(), u"memo face"_s);
+            check(ok->font().pointSize() == 8, u"button font"_s);
+            check(memo->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn, u"vertical bar"_s);
             check(memo->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff,
-                u"no horizontal bar"_qs);
-            check(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth, u"word wrap"_qs);
-            check(memo->isReadOnly(), u"read-only"_qs);
-            check(ok->geometry() == QRect(280, 456, 80, 25) && ok->text() == u"OK"_qs,
-                u"OK button"_qs);
-            check(w->focusWidget() == memo, u"memo focused first"_qs);
+                u"no horizontal bar"_s);
+            check(memo->lineWrapMode() == QPlainTextEdit::WidgetWidth, u"word wrap"_s);
+            check(memo->isReadOnly(), u"read-only"_s);
+            check(
+                ok->geometry() == QRect(280, 456, 80, 25) && ok->text() == u"OK"_s, u"OK button"_s);
+            check(w->focusWidget() == memo, u"memo focused first"_s);
             QWidget *next = memo->nextInFocusChain();
             while (next != memo && !(next->focusPolicy() & Qt::TabFocus))
                 next = next->nextInFocusChain();
-            check(next == ok, u"tab order"_qs);
+            check(next == ok, u"tab order"_s);
             const QString text = memo->toPlainText();
-            check(text == withLineBreaks(positionStatementText()), u"statement"_qs);
-            QTest::keyClicks(memo, u"xyz"_qs);
+            check(text == withLineBreaks(positionStatementText()), u"statement"_s);
+            QTest::keyClicks(memo, u"xyz"_s);
             QTest::keyClick(memo, Qt::Key_Delete);
-            check(memo->toPlainText() == text, u"typing changed the text"_qs);
+            check(memo->toPlainText() == text, u"typing changed the text"_s);
             memo->selectAll();
             memo->copy();
-            check(QGuiApplication::clipboard()->text() == text, u"copy"_qs);
+            check(QGuiApplication::clipboard()->text() == text, u"copy"_s);
         };
         for (int click = 1; click <= 2; ++click) {
             QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
             QCOMPARE(windows.count(), click);
-            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u", "_qs)));
+            QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u", "_s)));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCOMPARE(int(window.children().size()), childrenBefore);
             QVERIFY(window.findChildren<QDialog *>().isEmpty());
@@ -253,7 +254,7 @@ private Q_SLOTS:
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));
-        QString problem = u"the window did not open"_qs;
+        QString problem = u"the window did not open"_s;
         QTimer answer;
         answer.setInterval(5);
         connect(&answer, &QTimer::timeout, [&] {
@@ -264,13 +265,13 @@ private Q_SLOTS:
             auto *ok = dialog->findChild<QPushButton *>();
             QTest::keyClick(dialog->focusWidget(), Qt::Key_Tab);
             if (dialog->focusWidget() != ok) {
-                problem = u"Tab did not reach OK"_qs;
+                problem = u"Tab did not reach OK"_s;
                 ok->setFocus(Qt::TabFocusReason);
             }
             QTest::keyClick(ok, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
             if (dialog->isVisible() == closes) {
-                problem = closes ? u"the key left the window open"_qs : u"the key closed it"_qs;
-            } else if (problem == u"the window did not open"_qs) {
+                problem = closes ? u"the key left the window open"_s : u"the key closed it"_s;
+            } else if (problem == u"the window did not open"_s) {
                 problem.clear();
             }
             if (dialog->isVisible())
@@ -301,7 +302,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(centreOffset(&window) <= 1,
-            qPrintable(u"main window frame %1,%2 %3×%4"_qs.arg(window.frameGeometry().x())
+            qPrintable(u"main window frame %1,%2 %3×%4"_s.arg(window.frameGeometry().x())
                            .arg(window.frameGeometry().y())
                            .arg(window.frameGeometry().width())
                            .arg(window.frameGeometry().height())),
@@ -309,7 +310,7 @@ private Q_SLOTS:
         QCOMPARE(window.size(), QSize(495, 546));
 
         ModalWatcher windows;
-        QString problem = u"not opened"_qs;
+        QString problem = u"not opened"_s;
         windows.onOpen = [&](QWidget *w) {
             QDeadlineTimer deadline(30000);
             while (!deadline.hasExpired() && w->frameGeometry() == w->geometry())
@@ -320,7 +321,7 @@ private Q_SLOTS:
             const QRect f = w->frameGeometry();
             problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1
                 ? QString()
-                : u"position window frame %1,%2 %3×%4"_qs.arg(f.x()).arg(f.y()).arg(f.width()).arg(
+                : u"position window frame %1,%2 %3×%4"_s.arg(f.x()).arg(f.y()).arg(f.width()).arg(
                     f.height());
         };
         QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
@@ -336,38 +337,37 @@ private Q_SLOTS:
     {
 #if defined(KVZ_HAVE_XCB)
         if (!qEnvironmentVariableIsSet("KVZ_WM_TEST")
-            || QGuiApplication::platformName() != u"xcb"_qs)
+            || QGuiApplication::platformName() != u"xcb"_s)
             QSKIP("needs a window manager on X11 (tests/ui/with_wm.sh)");
         const bool keepsCloseAndMinimise = qgetenv("KVZ_WM") == "openbox";
-        const QStringList neverOffered = { u"_NET_WM_ACTION_RESIZE"_qs,
-            u"_NET_WM_ACTION_MAXIMIZE_HORZ"_qs, u"_NET_WM_ACTION_MAXIMIZE_VERT"_qs };
+        const QStringList neverOffered = { u"_NET_WM_ACTION_RESIZE"_s,
+            u"_NET_WM_ACTION_MAXIMIZE_HORZ"_s, u"_NET_WM_ACTION_MAXIMIZE_VERT"_s };
 
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            allowedActions(&window).contains(u"_NET_WM_ACTION_MOVE"_qs), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(allowedActions(&window).contains(u"_NET_WM_ACTION_MOVE"_s), 30000);
         const QStringList main = allowedActions(&window);
         for (const QString &action : neverOffered)
             QVERIFY2(!main.contains(action), qPrintable(main.join(u' ')));
-        QVERIFY2(main.contains(u"_NET_WM_ACTION_MINIMIZE"_qs), qPrintable(main.join(u' ')));
-        QVERIFY2(main.contains(u"_NET_WM_ACTION_CLOSE"_qs), qPrintable(main.join(u' ')));
+        QVERIFY2(main.contains(u"_NET_WM_ACTION_MINIMIZE"_s), qPrintable(main.join(u' ')));
+        QVERIFY2(main.contains(u"_NET_WM_ACTION_CLOSE"_s), qPrintable(main.join(u' ')));
 
         ModalWatcher windows;
-        QString problem = u"not opened"_qs;
+        QString problem = u"not opened"_s;
         windows.onOpen = [&](QWidget *w) {
             QDeadlineTimer deadline(30000);
-            while (!deadline.hasExpired() && !allowedActions(w).contains(u"_NET_WM_ACTION_MOVE"_qs))
+            while (!deadline.hasExpired() && !allowedActions(w).contains(u"_NET_WM_ACTION_MOVE"_s))
                 QTest::qWait(10);
             const QStringList offered = allowedActions(w);
             QStringList refused = neverOffered;
             if (!keepsCloseAndMinimise)
-                refused << u"_NET_WM_ACTION_CLOSE"_qs << u"_NET_WM_ACTION_MINIMIZE"_qs;
+                refused << u"_NET_WM_ACTION_CLOSE"_s << u"_NET_WM_ACTION_MINIMIZE"_s;
             problem.clear();
             for (const QString &action : refused) {
                 if (!offered.contains(action))
                     continue;
-                problem = u"position window offers %1 (%2)"_qs.arg(action, offered.join(u' '));
+                problem = u"position window offers %1 (%2)"_s.arg(action, offered.join(u' '));
             }
             // Motif hints: functions (move only) and decorations (border and caption only).
             const QList<quint32> hints = x11Property(w, "_MOTIF_WM_HINTS");
@@ -375,7 +375,7 @@ private Q_SLOTS:
                 QStringList shown;
                 for (const quint32 v : hints)
                     shown << QString::number(v, 16);
-                problem += u" Motif hints: "_qs + shown.join(u',');
+                problem += u" Motif hints: "_s + shown.join(u',');
             }
         };
         QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);

@@ -9,10 +9,10 @@
 // A failing run is shrunk to a short sequence of actions that still fails, and printed.
 // A long soak, with memory figures: KVZ_STORM_ACTIONS=10000 build/asan/tests/ui/test_storm
 
-#include "calculate.h"
-#include "controls/classicstyle.h"
-#include "formkvz_calcs.h"
-#include "look.h"
+#include "billing/calculate.h"
+#include "ui/controls/classicstyle.h"
+#include "ui/formkvz_calcs.h"
+#include "ui/look.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

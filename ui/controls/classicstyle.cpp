@@ -1,4 +1,4 @@
-#include "classicstyle.h"
+#include "ui/controls/classicstyle.h"
 
 #include <QPainter>
 #include <QStyleFactory>

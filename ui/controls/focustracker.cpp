@@ -1,10 +1,8 @@
-#include "focustracker.h"
+#include "ui/controls/focustracker.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWindow>
-
-int FocusTracker::modalCount_ = 0;
 
 FocusTracker::FocusTracker(QWidget *window)
     : QObject(window)
@@ -12,11 +10,6 @@ FocusTracker::FocusTracker(QWidget *window)
 {
     connect(qApp, &QApplication::focusChanged, this, &FocusTracker::onFocusChanged);
     qApp->installEventFilter(this);
-}
-
-void FocusTracker::noteModalShown()
-{
-    ++modalCount_;
 }
 
 bool FocusTracker::inWindow(const QWidget *w) const
@@ -27,10 +20,10 @@ bool FocusTracker::inWindow(const QWidget *w) const
 void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
 {
     if (inWindow(old) && inWindow(now)) {
-        const int before = modalCount_;
+        const int before = blockedCount_;
         QPointer<QWidget> target(now);
         emit exited(old);
-        const bool interrupted = modalCount_ != before
+        const bool interrupted = blockedCount_ != before
             && (pressInFlight_ || QGuiApplication::mouseButtons() != Qt::NoButton);
         if (interrupted)
             dropPressOn_ = target;
@@ -48,6 +41,12 @@ void FocusTracker::onFocusChanged(QWidget *old, QWidget *now)
 bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
+    // Sent to the window and to its platform window alike; counting both does no harm.
+    if (type == QEvent::WindowBlocked
+        && (watched == window_ || watched == static_cast<QObject *>(window_->windowHandle()))) {
+        ++blockedCount_;
+        return QObject::eventFilter(watched, event);
+    }
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
     const bool mouse = press || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
     if (!mouse)

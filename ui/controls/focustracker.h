@@ -15,14 +15,12 @@
 // or comes later: a click that a box interrupted has not happened. Otherwise a button or an
 // option would be left pressed, with no release to come, or clicked behind the box. The
 // control the press was for still gets the focus, and `clickInterrupted` tells the window,
-// which finishes what the click means for a field (its whole text selected).
+// which finishes what the click means for a field (its whole text selected). A modal box is
+// noticed by itself: opening one blocks the window (QEvent::WindowBlocked), whoever opens it.
 class FocusTracker : public QObject {
     Q_OBJECT
 public:
     explicit FocusTracker(QWidget *window);
-
-    // Counts the modal boxes the window opens, so that an exit that opened one is known.
-    static void noteModalShown();
 
 signals:
     void entered(QWidget *control);
@@ -43,5 +41,7 @@ private:
     // the focus before its own press arrives: between the two, a press is being delivered.
     bool pressInFlight_ = false;
     QPointer<QWidget> dropPressOn_;
-    static int modalCount_;
+    // How many times a modal window has blocked this one, so that an exit that opened a box
+    // is known.
+    int blockedCount_ = 0;
 };

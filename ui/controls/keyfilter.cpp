@@ -1,4 +1,4 @@
-#include "keyfilter.h"
+#include "ui/controls/keyfilter.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "kvzcombobox.h"
+#include "ui/controls/kvzcombobox.h"
 
 #include <QAbstractItemView>
 #include <QStyle>

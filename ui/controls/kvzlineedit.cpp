@@ -1,4 +1,4 @@
-#include "kvzlineedit.h"
+#include "ui/controls/kvzlineedit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "kvzlookbutton.h"
+#include "ui/controls/kvzlookbutton.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "kvzradiobutton.h"
+#include "ui/controls/kvzradiobutton.h"
 
 #include <QKeyEvent>
 

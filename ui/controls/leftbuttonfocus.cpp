@@ -1,4 +1,4 @@
-#include "leftbuttonfocus.h"
+#include "ui/controls/leftbuttonfocus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

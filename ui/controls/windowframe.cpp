@@ -1,4 +1,4 @@
-#include "windowframe.h"
+#include "ui/controls/windowframe.h"
 
 #include <QGuiApplication>
 #include <QWidget>
