@@ -11,12 +11,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 bash scripts/deps.sh test
-jobs=$(nproc)
+CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
+CTEST_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL
+export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 mkdir -p dist
 
 # Native first, for the start-up figure.
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON >/dev/null
-cmake --build build/ci -j "$jobs" --target KVZ_Calcs kvz-bill
+cmake --preset ci >/dev/null
+cmake --build --preset ci --target KVZ_Calcs kvz-bill
 startup() { # label command...: the AT-SPI check's time from launch to the start bill heard
     local label=$1
     shift
@@ -34,18 +36,21 @@ for target in aarch64-linux-gnu arm-linux-gnueabihf; do
     esac
     build=build/$target
     echo "== $target: build"
-    cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" \
-          -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON -DKVZ_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$build" -j "$jobs"
+    cmake --preset "$target" >/dev/null
+    cmake --build --preset "$target"
     if [ "$mode" != --no-tests ]; then
         echo "== $target: every test under $qemu"
-        (cd "$build" && ctest --output-on-failure -j "$jobs")
+        ctest --preset "$target"
     fi
 
     echo "== $target: the window under $qemu on Xvfb"
     run=("$qemu" -L /)
-    start_total=$("${run[@]}" "$build/tools/kvz-bill" | sed -n 19p)
-    new_total=$("${run[@]}" "$build/tools/kvz-bill" --day 800 | sed -n 19p)
+    total() { # kvz-bill options...: the caption of the total with VAT
+        "${run[@]}" "$build/tools/kvz-bill" --json "$@" \
+            | python3 -c 'import json, sys; print(json.load(sys.stdin)["LabelSumAll"])'
+    }
+    start_total=$(total)
+    new_total=$(total --day 800)
     seconds=$(KVZ_SCREENSHOT="$PWD/dist/arm-$arch-start.png" KVZ_TYPE_DAY=800 \
         KVZ_EXPECT_TOTAL="$new_total" KVZ_SCREENSHOT_AFTER="$PWD/dist/arm-$arch-800.png" \
         startup "$arch" "${run[@]}" "$build/app/KVZ_Calcs" | tail -n 1)

@@ -1,36 +1,28 @@
 #!/usr/bin/env bash
 # Builds the Debian package of KVZ_Calcs: dist/kvz-calcs_<version>-1_<arch>.deb, with
-# hardening flags, stripped programs and dependencies from dpkg-shlibdeps. With a target
-# (aarch64-linux-gnu, arm-linux-gnueabihf), the package for that CPU, cross-built against
-# Debian's multiarch libraries of it (scripts/deps.sh test installs them).
+# hardening flags, stripped programs and dependencies from dpkg-shlibdeps. The presets
+# deb-arm64 and deb-armhf make the package for that CPU, cross-built against Debian's
+# multiarch libraries of it (scripts/deps.sh test installs them).
 # SOURCE_DATE_EPOCH (default: the time of the checked-out commit) dates every file in it, so
 # the same commit gives the same bytes.
-# Usage: scripts/deb.sh [BUILD_FOLDER [TARGET]]   (default build/deb, this machine)
+# Usage: scripts/deb.sh [deb|deb-arm64|deb-armhf]   (default deb, this machine)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build/deb}
-target=${2:-}
+preset=${1:-deb}
+case $preset in
+deb | deb-arm64 | deb-armhf) ;;
+*) echo "usage: scripts/deb.sh [deb|deb-arm64|deb-armhf]" >&2; exit 2 ;;
+esac
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
-export SOURCE_DATE_EPOCH TZ=UTC
+CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export SOURCE_DATE_EPOCH TZ=UTC CMAKE_BUILD_PARALLEL_LEVEL
 umask 022
 
-cross=()
-if [ -n "$target" ]; then
-    cross=(-DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/toolchains/$target.cmake")
-    case $target in
-    aarch64-linux-gnu) export DEB_HOST_ARCH=arm64 ;;
-    arm-linux-gnueabihf) export DEB_HOST_ARCH=armhf ;;
-    *) echo "no Debian architecture known for $target"; exit 2 ;;
-    esac
-    export DEB_HOST_MULTIARCH=$target DEB_HOST_GNU_TYPE=$target
-fi
-cmake -S . -B "$build" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKVZ_WERROR=ON \
-      -DKVZ_BUILD_TESTS=OFF -DKVZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)"
-rm -rf "$build/cpack"
-(cd "$build" && cpack -G DEB -B "$PWD/cpack" >/dev/null)
+# Configure, build and CPack into build/<preset>/cpack.
+rm -rf "build/$preset/cpack"
+cmake --workflow --preset "$preset" >/dev/null
 mkdir -p dist
-for deb in "$build"/cpack/*.deb; do
+for deb in "build/$preset"/cpack/*.deb; do
     cp "$deb" dist/
     echo "package: dist/$(basename "$deb") ($(du -h "$deb" | cut -f1))"
 done

@@ -14,14 +14,14 @@ if [ "${1:-run}" = test ]; then
                binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
                googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
                qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev
-               openbox x11-utils
+               openbox x11-utils shellcheck
                g++-arm-linux-gnueabihf libmpfr-dev:armhf libgmp-dev:armhf
                qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64
                qt6-base-dev:armhf libgl-dev:armhf libxcb1-dev:armhf)
 fi
 if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
-               dpkg-dev wine wine64 icewm xdotool tesseract-ocr tesseract-ocr-ell zip)
+               dpkg-dev wine wine64 icewm xdotool tesseract-ocr tesseract-ocr-ell zip python3)
 fi
 if [ "${1:-run}" = release ]; then
     packages+=(nsis lintian osslsigncode openssl file desktop-file-utils appstream at-spi2-core

@@ -165,7 +165,7 @@ check_setup() {
     check "the installed kvz-bill.exe gives the worked bills" \
         bash "$repo/tests/cli/test_kvz_bill.sh" wine "$instdir/kvz-bill.exe"
     check "the installed KVZ_Calcs.exe: window, taskbar button, bill, Κλείσε" \
-        env KVZ_WINEPREFIX="$wine_prefix" bash "$repo/scripts/windows-check.sh" \
+        env KVZ_WINEPREFIX="$wine_prefix" bash "$repo/tests/windows/check.sh" \
         "$instdir/KVZ_Calcs.exe" "$instdir/kvz-bill.exe" "$out/setup-check"
 
     status=0
@@ -203,6 +203,7 @@ check_setup() {
 # each page saved as a screenshot. Next and Install stand at the same place on every page.
 # Passes when the wizard has installed the program.
 screenshot_setup() { # setup.exe folder
+    # shellcheck disable=SC2016 # the inner script expands its own variables
     KVZ_SETUP=$1 KVZ_OUT=$2 timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }

@@ -53,9 +53,9 @@ build_setup() {
 timed "setup" build_setup
 
 step "Debian packages"
-timed "deb amd64" bash scripts/deb.sh build/deb
-timed "deb arm64" bash scripts/deb.sh build/deb-arm64 aarch64-linux-gnu
-timed "deb armhf" bash scripts/deb.sh build/deb-armhf arm-linux-gnueabihf
+timed "deb amd64" bash scripts/deb.sh deb
+timed "deb arm64" bash scripts/deb.sh deb-arm64
+timed "deb armhf" bash scripts/deb.sh deb-armhf
 
 step "SHA256SUMS"
 (cd dist && find . -maxdepth 1 -type f \( -name '*.exe' -o -name '*.zip' -o -name '*.deb' \) \

@@ -5,8 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
 
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKVZ_BUILD_TESTS=OFF -DKVZ_BUILD_BENCH=OFF
-cmake --build build/release -j "$(nproc)" --target KVZ_Calcs
+CMAKE_BUILD_PARALLEL_LEVEL=$(nproc) cmake --workflow --preset release
 program=build/release/app/KVZ_Calcs
 
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
@@ -16,6 +15,7 @@ fi
 mkdir -p screenshots
 shot="$PWD/screenshots/KVZ_Calcs.png"
 echo "No display: running KVZ_Calcs on a virtual X server for a screenshot."
+# shellcheck disable=SC2016 # the inner script expands its own variables
 xvfb-run -a -s "-screen 0 800x700x24 -dpi 96" bash -c '
     "$1" & pid=$!
     sleep 3

@@ -7,8 +7,9 @@
 #   3. cross-builds KVZ_Calcs.exe and kvz-bill.exe against it;
 #   4. packs dist/KVZ_Calcs-<version>-win64.zip (the executables signed first when
 #      KVZ_SIGN_CERT and KVZ_SIGN_KEY name a certificate and its key: scripts/sign.sh);
-#   5. runs the program under Wine on a virtual X server and checks the window (a failed
-#      check fails the script). Screenshots are left in dist/.
+#   5. runs the program under Wine on a virtual X server and checks the window
+#      (tests/windows/check.sh; a failed check fails the script). Screenshots are left in
+#      dist/.
 # Usage: scripts/windows.sh [--qt-only|--no-check]
 # KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs). SOURCE_DATE_EPOCH (default:
 # the time of the checked-out commit) stamps the executables and the zip, so that the same
@@ -102,11 +103,10 @@ fi
 step "KVZ_Calcs.exe and kvz-bill.exe"
 t0=$(date +%s)
 build=build/windows
-# qt-cmake chains Qt's toolchain (its prefix, the host tools) to the project's own.
-"$qt_prefix/bin/qt-cmake" -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DQT_CHAINLOAD_TOOLCHAIN_FILE="$toolchain" -DKVZ_WERROR=ON -DKVZ_BUILD_TESTS=OFF \
-    -DKVZ_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$jobs"
+# The preset's toolchain chains Qt's (its prefix, the host tools) to the project's own, and
+# finds the Qt in KVZ_CACHE.
+export KVZ_CACHE=$cache CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+cmake --workflow --preset windows >/dev/null
 echo "built in $(elapsed "$t0")"
 
 exe=$build/app/KVZ_Calcs.exe
@@ -126,14 +126,18 @@ x86_64-w64-mingw32-windres -i "$exe" -O rc -o "$build/exe-resources.rc" 2>/dev/n
 x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 "$build/generated/kvz_calcs.rc" -O rc \
     -o "$build/source-resources.rc"
 icon_data() { sed -n '/RT_ICON \*\//,/^END/p' "$1" | tail -n +2; }
-grep -q '"MAINICON" 14' "$build/exe-resources.rc" \
-    && [ "$(icon_data "$build/exe-resources.rc")" = "$(icon_data "$build/source-resources.rc")" ] \
-    || { echo "the executable's MAINICON is not the program's icon"; exit 1; }
+if ! grep -q '"MAINICON" 14' "$build/exe-resources.rc" \
+    || [ "$(icon_data "$build/exe-resources.rc")" != "$(icon_data "$build/source-resources.rc")" ]; then
+    echo "the executable's MAINICON is not the program's icon"
+    exit 1
+fi
 version=$(bash scripts/version.sh)
-grep -q "VALUE \"FileVersion\", \"$version.0\"" "$build/exe-resources.rc" \
-    && grep -q "VALUE \"ProductVersion\", \"${version%.*}\"" "$build/exe-resources.rc" \
-    && grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc" \
-    || { echo "the version block did not read back"; exit 1; }
+if ! grep -q "VALUE \"FileVersion\", \"$version.0\"" "$build/exe-resources.rc" \
+    || ! grep -q "VALUE \"ProductVersion\", \"${version%.*}\"" "$build/exe-resources.rc" \
+    || ! grep -q 'BLOCK "040804E5"' "$build/exe-resources.rc"; then
+    echo "the version block did not read back"
+    exit 1
+fi
 
 # --- 4. the package ------------------------------------------------------------------------
 step "Package"
@@ -169,5 +173,5 @@ echo "package: $zip_file ($(du -h "$zip_file" | cut -f1)); KVZ_Calcs.exe $(du -h
 # --- 5. the check under Wine ---------------------------------------------------------------
 step "Check under Wine"
 t0=$(date +%s)
-bash scripts/windows-check.sh "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" dist
+bash tests/windows/check.sh "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" dist
 echo "checked in $(elapsed "$t0")"

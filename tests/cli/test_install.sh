@@ -10,6 +10,11 @@ passes=0
 failures=0
 ok() { passes=$((passes + 1)); }
 fail() { failures=$((failures + 1)); echo "FAIL $*"; }
+check() { # what command...: counts the command's outcome
+    local what=$1
+    shift
+    if "$@"; then ok; else fail "$what"; fi
+}
 
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
@@ -38,7 +43,7 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 if command -v appstreamcli >/dev/null; then
     if appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null; then ok
-    else appstreamcli validate --no-net "$metainfo" && ok || fail "metainfo"; fi
+    else check "metainfo" appstreamcli validate --no-net "$metainfo"; fi
 fi
 
 windres=$(command -v x86_64-w64-mingw32-windres || command -v i686-w64-mingw32-windres || true)
@@ -46,21 +51,21 @@ if [ -n "$windres" ]; then
     out="$prefix/resources.rc"
     if "$windres" --preprocessor=cpp -c 65001 "$build/generated/kvz_calcs.rc" -O rc -o "$out"; then
         ok
-        grep -q 'BLOCK "040804E5"' "$out" && ok || fail "string block"
-        grep -q 'VALUE "Translation", 0x408, 1253' "$out" && ok || fail "translation"
-        grep -q "FILEVERSION $major, $minor, $patch, 0" "$out" && ok || fail "file version"
-        grep -q "VALUE \"FileVersion\", \"$version.0\"" "$out" && ok || fail "file version string"
-        grep -q "VALUE \"ProductVersion\", \"$major.$minor\"" "$out" && ok || fail "product version"
-        grep -q '"MAINICON" 14' "$out" && ok || fail "icon group"
+        check "string block" grep -q 'BLOCK "040804E5"' "$out"
+        check "translation" grep -q 'VALUE "Translation", 0x408, 1253' "$out"
+        check "file version" grep -q "FILEVERSION $major, $minor, $patch, 0" "$out"
+        check "file version string" grep -q "VALUE \"FileVersion\", \"$version.0\"" "$out"
+        check "product version" grep -q "VALUE \"ProductVersion\", \"$major.$minor\"" "$out"
+        check "icon group" grep -q '"MAINICON" 14' "$out"
         # The keys in their order.
         keys=$(grep -o 'VALUE [L]*"[^"]*"' "$out" | sed 's/VALUE L*//' | tr -d '"' | head -n 12 | tr '\n' '|')
         expected='CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|LegalTrademarks|OriginalFilename|ProductName|ProductVersion|Comments|\x039a\x03b1\x03c4\x03b1\x03c3\x03ba\x03b5\x03c5\x03b1\x03c3\x03c4\x03ae\x03c2|e-mail address|'
-        [ "$keys" == "$expected" ] && ok || fail "keys: $keys"
+        check "keys: $keys" [ "$keys" == "$expected" ]
         # Only the versions and the contact address (under example.org) are filled in.
         filled=$(grep -E '^ *VALUE [L]*"' "$out" | grep -v 'Translation' | grep -v ', ""$' \
                  | sed 's/^ *VALUE L*//' | cut -d, -f1 | tr -d '"' | tr '\n' '|')
-        [ "$filled" == 'FileVersion|ProductVersion|e-mail address|' ] && ok || fail "filled keys: $filled"
-        grep -q 'VALUE "e-mail address", "[^"@]*@example\.org"' "$out" && ok || fail "contact address"
+        check "filled keys: $filled" [ "$filled" == 'FileVersion|ProductVersion|e-mail address|' ]
+        check "contact address" grep -q 'VALUE "e-mail address", "[^"@]*@example\.org"' "$out"
     else
         fail "windres"
     fi

@@ -12,6 +12,7 @@ done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "note: pyatspi missing, AT-SPI check skipped"; exit 0; }
 
 export KVZ_CHECK="$here/atspi_check.py"
+# shellcheck disable=SC2016 # the inner script expands its own variables
 timeout "${KVZ_ATSPI_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     sleep 1

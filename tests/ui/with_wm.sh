@@ -10,6 +10,7 @@ for tool in xvfb-run xprop xmessage "$wm"; do
     command -v "$tool" >/dev/null || { echo "note: $tool missing, window-manager test skipped"; exit 0; }
 done
 export KVZ_WM_TEST=1 KVZ_WM=$wm
+# shellcheck disable=SC2016 # the inner script expands its own variables
 exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
     "$KVZ_WM" >/dev/null 2>&1 & wm=$!
     # A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root window,

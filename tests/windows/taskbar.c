@@ -1,12 +1,11 @@
-/* For the Wine check of scripts/windows.sh, Windows' own view of the running KVZ_Calcs.
- *   windows-taskbar client  prints the main window's client area: left top width height,
- *                           in screen pixels
- *   windows-taskbar         what the taskbar would show of the program, by Windows' own rule
- *                           (a visible window with WS_EX_APPWINDOW, or a visible window that
- *                           has no owner and is no tool window, gets a button), and whether
- *                           minimising the main window from its title bar and restoring the
- *                           program from the taskbar work; one line per finding, exit 1 on
- *                           the first miss. */
+/* For the Wine check (tests/windows/check.sh), Windows' own view of the running KVZ_Calcs.
+ *   taskbar client  prints the main window's client area: left top width height, in screen
+ *                   pixels
+ *   taskbar         what the taskbar would show of the program, by Windows' own rule (a
+ *                   visible window with WS_EX_APPWINDOW, or a visible window that has no
+ *                   owner and is no tool window, gets a button), and whether minimising the
+ *                   main window from its title bar and restoring the program from the
+ *                   taskbar work; one line per finding, exit 1 on the first miss. */
 #include <stdio.h>
 #include <string.h>
 #include <windows.h>

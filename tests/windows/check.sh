@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# KVZ_Calcs.exe as a Windows user meets it, under Wine on a virtual X server with a small
+# window manager: the window by its Greek caption, its client size, its taskbar button, the
+# start bill read off the screen, a new day consumption typed and Enter pressed, the new bill
+# read off the screen, then "Κλείσε" clicked and the exit code checked (tests/windows/
+# session.sh). Any miss fails the script. Screenshots are left in the output folder.
+# Usage: tests/windows/check.sh KVZ_Calcs.exe kvz-bill.exe OUTPUT_FOLDER
+# KVZ_WINEPREFIX: a prefix the program was installed in (the setup's check); kept afterwards.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$(realpath "$1")
+bill=$(realpath "$2")
+out=$(realpath "$3")
+mkdir -p "$out"
+
+if [ -n "${KVZ_WINEPREFIX:-}" ]; then
+    prefix=$KVZ_WINEPREFIX
+else
+    prefix=$(mktemp -d /tmp/kvz-wine.XXXXXX)
+    trap 'WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true; rm -rf "$prefix"' EXIT
+fi
+# Greek regional settings and a Greek Tahoma, as a Greek user's Windows has them.
+# shellcheck source=scripts/wine-prefix.sh
+. "$here/../../scripts/wine-prefix.sh" "$prefix"
+
+# Windows' own view of the program's taskbar button, from a helper run beside it.
+helper=$(mktemp -d /tmp/kvz-helper.XXXXXX)/taskbar.exe
+x86_64-w64-mingw32-gcc-posix -O2 -o "$helper" "$here/taskbar.c"
+
+# What the bill must show, from the same arithmetic on the command line (under Wine too, in
+# the same regional settings): the amount of the total with VAT.
+total() { # kvz-bill options...
+    wine "$bill" --json "$@" | python3 -c '
+import json, sys
+print(json.loads(sys.stdin.buffer.read())["LabelSumAll"].rsplit(": ", 1)[1])'
+}
+expected_start=$(total)
+expected_new=$(total --day 800)
+echo "expected total with VAT: $expected_start at start, $expected_new with 800 kWh by day"
+
+export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start
+export KVZ_NEW=$expected_new KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
+xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash "$here/session.sh"
+echo "Wine check passed; screenshots in $out"

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The user's session of tests/windows/check.sh, on its X server: icewm, the program under
+# Wine, and the window read and driven where the form puts its controls.
+# Environment: KVZ_EXE, KVZ_HELPER (taskbar.exe), KVZ_FORM (the form's .ui), KVZ_OUT (the
+# screenshots' folder), KVZ_START and KVZ_NEW (the totals with VAT to find on the screen).
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+app=
+fail() {
+    echo "FAIL: $*"
+    [ -z "$app" ] || kill "$app" 2>/dev/null
+    exit 1
+}
+
+# The controls' places in the client area, from the form itself.
+declare -A left top width height
+while read -r name x y w h; do
+    left[$name]=$x top[$name]=$y width[$name]=$w height[$name]=$h
+done < <(python3 "$here/form_geometry.py" "$KVZ_FORM" FormKVZ_Calcs EditDayKWH ButtonClose \
+    LabelSumAllNoFPA LabelAverageAll) || fail "the form's geometry"
+caption="Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"
+
+# Reads the totals off the screen (the lines from the total without VAT to the last
+# average), enlarged for the OCR, in Greek and English.
+read_window() { # file
+    local x=$((left[LabelSumAllNoFPA] - 15)) y=$((top[LabelSumAllNoFPA] - 8))
+    local h=$((top[LabelAverageAll] + height[LabelAverageAll] - top[LabelSumAllNoFPA] + 16))
+    import -window "$wid" "$KVZ_OUT/$1"
+    convert "$KVZ_OUT/$1" -crop "300x$h+$x+$y" +repage -colorspace Gray -resize 300% \
+        "$KVZ_OUT/.ocr.png"
+    tesseract "$KVZ_OUT/.ocr.png" - -l ell+eng --psm 6 2>/dev/null
+}
+# A click in the middle of a control of the window.
+click() { # control
+    client
+    xdotool mousemove --sync $((X + left[$1] + width[$1] / 2)) $((Y + top[$1] + height[$1] / 2)) \
+        click 1
+}
+# The client area as Windows sees it (Wine places it on the X screen one to one).
+client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
+
+icewm >/dev/null 2>&1 &
+sleep 1
+wine "$KVZ_EXE" &
+app=$!
+wid=
+for _ in $(seq 120); do
+    wid=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.5
+done
+[ -n "$wid" ] || fail "no window with the Greek caption"
+sleep 2
+client
+echo "window $wid: client area ${WIDTH}×${HEIGHT} at $X,$Y"
+if [ "$WIDTH" != "${width[FormKVZ_Calcs]}" ] || [ "$HEIGHT" != "${height[FormKVZ_Calcs]}" ]; then
+    fail "client area ${WIDTH}×${HEIGHT}, not the form's ${width[FormKVZ_Calcs]}×${height[FormKVZ_Calcs]}"
+fi
+
+wine "$KVZ_HELPER" | tr -d "\r" | sed "s/^/    /"
+[ "${PIPESTATUS[0]}" = 0 ] || fail "taskbar"
+sleep 1
+client
+
+text=$(read_window windows-start.png)
+grep -q "$KVZ_START" <<<"$text" || { echo "$text"; fail "start bill: no $KVZ_START on the screen"; }
+echo "start bill read off the screen:"
+grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
+
+# A click on the day field selects its text; type over it and press Enter. The new bill is
+# read until it shows (a busy Wine can take a while to paint it); keys that did not reach the
+# window (the click not yet taken) are typed again, at most three times.
+for attempt in 1 2 3; do
+    click EditDayKWH
+    sleep 0.5
+    xdotool type --delay 80 800
+    xdotool key Return
+    for _ in $(seq 10); do
+        sleep 1
+        text=$(read_window windows-800.png)
+        grep -q "$KVZ_NEW" <<<"$text" && break 2
+    done
+    echo "attempt $attempt: the new bill is not on the screen yet"
+done
+grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "new bill: no $KVZ_NEW on the screen"; }
+echo "new bill read off the screen:"
+grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
+
+# "Κλείσε" ends the program with exit code 0.
+click ButtonClose
+for _ in $(seq 40); do
+    kill -0 "$app" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$app" 2>/dev/null && fail "the program is still running after Κλείσε"
+wait "$app"
+status=$?
+app=
+[ "$status" = 0 ] || fail "exit code $status"
+echo "Κλείσε: exit code 0"
+rm -f "$KVZ_OUT/.ocr.png"
