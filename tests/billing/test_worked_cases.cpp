@@ -29,6 +29,16 @@ RawInputs with(RawInputs r, auto change)
     return r;
 }
 
+// The single rate, with no night consumption.
+RawInputs singleRate(const char *day, const char *days, int supply)
+{
+    return { .nightTariff = false,
+        .supplyIndex = supply,
+        .dayText = day,
+        .nightText = "0",
+        .daysText = days };
+}
+
 const WorkedCase kCases[] = {
     { "start values", start(),
         { "89,65", "1,58", "32,40", "4,17", "127,80", "0,44", "6,66", "0,78", "7,88", "1,62",
@@ -72,20 +82,10 @@ const WorkedCase kCases[] = {
         { "89,65", "9,58", "32,40", "4,17", "135,80", "1,37", "6,66", "0,78", "8,81", "5,05",
             "23,87", "28,92", "13,02", "14,86", "3,74", "0,87", "32,49", "206,02", "232,69",
             "0,163", "0,089", "0,137" } },
-    { "single-phase minimum charge",
-        RawInputs { .nightTariff = false,
-            .supplyIndex = 0,
-            .dayText = "50",
-            .nightText = "0",
-            .daysText = "120" },
+    { "single-phase minimum charge", singleRate("50", "120", 0),
         { "3,78", "1,52", "0,00", "0,00", "5,30", "0,42", "0,30", "0,02", "0,75", "1,55", "1,08",
             "2,64", "0,35", "0,44", "0,11", "0,04", "0,94", "9,62", "10,87", "0,217", "-", "-" } },
-    { "three-phase minimum charge",
-        RawInputs { .nightTariff = false,
-            .supplyIndex = 1,
-            .dayText = "20",
-            .nightText = "0",
-            .daysText = "120" },
+    { "three-phase minimum charge", singleRate("20", "120", 1),
         { "3,78", "4,80", "0,00", "0,00", "8,58", "1,32", "0,12", "0,01", "1,45", "4,85", "0,43",
             "5,28", "0,14", "0,17", "0,04", "0,08", "0,44", "15,74", "17,78", "0,889", "-", "-" } },
     { "VAT 8%", with(start(), [](RawInputs &r) { r.vatIndex = 2; }),
@@ -142,11 +142,7 @@ TEST(WorkedBills, MinimumChargeNeverLowersTheDayEnergy)
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        const RawInputs raw { .nightTariff = false,
-            .supplyIndex = r.supply,
-            .dayText = r.day,
-            .nightText = "0",
-            .daysText = r.days };
+        const RawInputs raw = singleRate(r.day, r.days, r.supply);
         const auto result = kvz::captionsFor(std::get<kvz::BillInputs>(kvz::validate(raw)), ",");
         EXPECT_EQ(result.captions[0], expectedCaption(kvz::Label::DayEnergia, r.dayEnergy));
     }
