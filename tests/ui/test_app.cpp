@@ -13,6 +13,8 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ThrowingWidget : public QWidget {
@@ -46,12 +48,12 @@ class TestApp : public QObject {
 private Q_SLOTS:
     void identity()
     {
-        QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_qs);
+        QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_s);
         QVERIFY(!QApplication::windowIcon().isNull());
         QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
         TFormKVZ_Calcs window;
         // The title bar shows the window's own caption only.
-        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_qs);
+        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_s);
     }
 
     void extendedPrecisionIsSet()
@@ -67,9 +69,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("eventType");
         QTest::addColumn<QString>("message");
-        QTest::newRow("runtime error") << int(QEvent::User) << u"Σφάλμα δοκιμής"_qs;
+        QTest::newRow("runtime error") << int(QEvent::User) << u"Σφάλμα δοκιμής"_s;
         QTest::newRow("floating-point fault")
-            << int(QEvent::User + 1) << u"Floating point fault in the bill computation"_qs;
+            << int(QEvent::User + 1) << u"Floating point fault in the bill computation"_s;
     }
 
     void exceptionFromAHandlerShowsTheBoxAndTheLoopGoesOn()
@@ -87,7 +89,7 @@ private Q_SLOTS:
         QCoreApplication::postEvent(&w, new QEvent(QEvent::Type(QEvent::User + 2)));
         QTRY_COMPARE(w.handled, 2);
         QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_qs);
+        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_s);
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
         QCOMPARE(watcher.seen[0].text, message);
     }
@@ -105,9 +107,9 @@ private Q_SLOTS:
         }));
         button.click();
         QCOMPARE(watcher.count(), 1);
-        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_qs);
+        QCOMPARE(watcher.seen[0].title, u"KVZ_Calculator"_s);
         QCOMPARE(watcher.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(watcher.seen[0].text, u"Floating point fault in the bill computation"_qs);
+        QCOMPARE(watcher.seen[0].text, u"Floating point fault in the bill computation"_s);
         button.click();
         QCOMPARE(clicks, 2);
         QCOMPARE(watcher.count(), 1);

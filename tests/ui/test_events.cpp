@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 } // namespace
@@ -71,7 +73,7 @@ private Q_SLOTS:
     {
         QCOMPARE(computed(), 1);
         QCOMPARE(CurControl.data(), window->control("EditDayKWH"));
-        QCOMPARE(edit("EditDayKWH")->selectedText(), u"1100"_qs);
+        QCOMPARE(edit("EditDayKWH")->selectedText(), u"1100"_s);
         QCOMPARE(boxes->count(), 0);
     }
 
@@ -95,15 +97,15 @@ private Q_SLOTS:
             QTest::addRow("Escape in %s", field) << f << int(Qt::Key_Escape) << none << 0;
         }
         QTest::newRow("Enter in the VAT list")
-            << u"ComboBoxFPA"_qs << int(Qt::Key_Return) << none << 1;
+            << u"ComboBoxFPA"_s << int(Qt::Key_Return) << none << 1;
         QTest::newRow("Enter in the supply list")
-            << u"ComboBoxKVA"_qs << int(Qt::Key_Return) << none << 0;
+            << u"ComboBoxKVA"_s << int(Qt::Key_Return) << none << 0;
         QTest::newRow("Down in the supply list")
-            << u"ComboBoxKVA"_qs << int(Qt::Key_Down) << none << 1;
+            << u"ComboBoxKVA"_s << int(Qt::Key_Down) << none << 1;
         QTest::newRow("Down in the VAT list")
-            << u"ComboBoxFPA"_qs << int(Qt::Key_Down) << none << 1;
+            << u"ComboBoxFPA"_s << int(Qt::Key_Down) << none << 1;
         QTest::newRow("Up at the top of a list")
-            << u"ComboBoxFPA"_qs << int(Qt::Key_Up) << none << 0;
+            << u"ComboBoxFPA"_s << int(Qt::Key_Up) << none << 0;
     }
 
     void keys()
@@ -127,23 +129,23 @@ private Q_SLOTS:
     void enterComputesWhatWasTyped()
     {
         QLineEdit *day = edit("EditDayKWH");
-        QTest::keyClicks(day, u"801"_qs);
+        QTest::keyClicks(day, u"801"_s);
         QCOMPARE(caption(kvz::Label::DayEnergia),
-            u"Ενέργεια ημέρας: 89.65"_qs); // typing commits nothing
+            u"Ενέργεια ημέρας: 89.65"_s); // typing commits nothing
         QTest::keyClick(day, Qt::Key_Return);
-        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 62.88"_qs);
-        QCOMPARE(day->selectedText(), u"801"_qs);
+        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 62.88"_s);
+        QCOMPARE(day->selectedText(), u"801"_s);
     }
 
     void tabOutOfEachInput_data()
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("day field") << u"EditDayKWH"_qs << u"EditNightKWH"_qs;
-        QTest::newRow("night field") << u"EditNightKWH"_qs << u"EditDays"_qs;
-        QTest::newRow("days field") << u"EditDays"_qs << u"ComboBoxKVA"_qs;
-        QTest::newRow("supply list") << u"ComboBoxKVA"_qs << u"ComboBoxFPA"_qs;
-        QTest::newRow("VAT list") << u"ComboBoxFPA"_qs << u"ButtonLook"_qs;
+        QTest::newRow("day field") << u"EditDayKWH"_s << u"EditNightKWH"_s;
+        QTest::newRow("night field") << u"EditNightKWH"_s << u"EditDays"_s;
+        QTest::newRow("days field") << u"EditDays"_s << u"ComboBoxKVA"_s;
+        QTest::newRow("supply list") << u"ComboBoxKVA"_s << u"ComboBoxFPA"_s;
+        QTest::newRow("VAT list") << u"ComboBoxFPA"_s << u"ButtonLook"_s;
     }
 
     void tabOutOfEachInput()
@@ -159,7 +161,7 @@ private Q_SLOTS:
         if (auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
             QCOMPARE(e->selectedText(), e->text()); // entered by Tab: whole text selected
         // Inputs are remembered for the colour ring; buttons are not.
-        if (to.startsWith(u"Edit"_qs) || to.startsWith(u"Combo"_qs))
+        if (to.startsWith(u"Edit"_s) || to.startsWith(u"Combo"_s))
             QCOMPARE(CurControl->objectName(), to);
         else
             QCOMPARE(CurControl->objectName(), from);
@@ -171,7 +173,7 @@ private Q_SLOTS:
         const int before = computed();
         QTest::keyClick(window->control("ButtonLook"), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), u"ButtonAbout"_qs);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"ButtonAbout"_s);
         QCOMPARE(computed(), before);
     }
 
@@ -204,7 +206,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(computed() - before, computations);
         if (pick == 1)
-            QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 9.58"_qs);
+            QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 9.58"_s);
         QCOMPARE(QApplication::focusWidget(), kva);
     }
 
@@ -220,7 +222,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(computed() - before, 1); // closing the VAT list is not bound
-        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 209.01"_qs);
+        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 209.01"_s);
     }
 
     void tariffOptions()
@@ -234,7 +236,7 @@ private Q_SLOTS:
         QTest::mouseClick(single, Qt::LeftButton);
         QVERIFY(single->isChecked());
         QCOMPARE(computed() - before, 2);
-        QCOMPARE(nightField->text(), u"0"_qs);
+        QCOMPARE(nightField->text(), u"0"_s);
         QVERIFY(!nightField->isEnabled());
         QVERIFY(window->resultLabel(kvz::Label::AverageNight)->isHidden());
 
@@ -245,7 +247,7 @@ private Q_SLOTS:
         QTest::mouseClick(night, Qt::LeftButton);
         QCOMPARE(computed() - before, 1);
         QVERIFY(nightField->isEnabled());
-        QCOMPARE(nightField->text(), u"0"_qs);
+        QCOMPARE(nightField->text(), u"0"_s);
     }
 
     // Both options are tab stops until the selection changes; then only the selected one.
@@ -262,16 +264,16 @@ private Q_SLOTS:
             return path;
         };
         QCOMPARE(tabPath(Qt::Key_Tab, 3),
-            QStringList({ u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs }));
+            QStringList({ u"RadioButton1"_s, u"RadioButton2"_s, u"ButtonVersion"_s }));
         QCOMPARE(tabPath(Qt::Key_Backtab, 3),
-            QStringList({ u"RadioButton2"_qs, u"RadioButton1"_qs, u"ButtonClose"_qs }));
+            QStringList({ u"RadioButton2"_s, u"RadioButton1"_s, u"ButtonClose"_s }));
         QVERIFY(button("RadioButton1")->isChecked()); // Tab selects nothing
 
         QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
         focusOn(close);
-        QCOMPARE(tabPath(Qt::Key_Tab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonVersion"_qs }));
+        QCOMPARE(tabPath(Qt::Key_Tab, 2), QStringList({ u"RadioButton2"_s, u"ButtonVersion"_s }));
         QCOMPARE(
-            tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_qs, u"ButtonClose"_qs }));
+            tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_s, u"ButtonClose"_s }));
     }
 
     // A field has no length limit: a long paste reaches the check whole and is refused there.
@@ -296,12 +298,12 @@ private Q_SLOTS:
         QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(5, night->height() / 2));
         QCOMPARE(computed() - before, 1); // the day field's exit
         QCOMPARE(QApplication::focusWidget(), night);
-        QCOMPARE(night->selectedText(), u"600"_qs);
+        QCOMPARE(night->selectedText(), u"600"_s);
         // Also in a field that already has the focus.
         night->deselect();
         QTest::mouseClick(night, Qt::LeftButton, {}, QPoint(10, night->height() / 2));
         QCOMPARE(computed() - before, 1);
-        QCOMPARE(night->selectedText(), u"600"_qs);
+        QCOMPARE(night->selectedText(), u"600"_s);
     }
 
     void closeButtonEndsTheProgram()
@@ -329,12 +331,12 @@ private Q_SLOTS:
 
     void badDayAndDaysShowOnlyTheDayMessage()
     {
-        edit("EditDays")->setText(u"0"_qs);
-        edit("EditDayKWH")->setText(u"12.5"_qs);
+        edit("EditDays")->setText(u"0"_s);
+        edit("EditDayKWH")->setText(u"12.5"_s);
         const QString before = caption(kvz::Label::SumAll);
         QTest::keyClick(edit("EditDayKWH"), Qt::Key_Return);
         QTRY_COMPARE(boxes->count(), 1);
-        QCOMPARE(boxes->seen[0].title, u"Error"_qs);
+        QCOMPARE(boxes->seen[0].title, u"Error"_s);
         QCOMPARE(boxes->seen[0].icon, QMessageBox::Critical);
         QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QCOMPARE(caption(kvz::Label::SumAll), before);
@@ -344,7 +346,7 @@ private Q_SLOTS:
     {
         QLineEdit *days = edit("EditDays");
         focusOn(days);
-        days->setText(u"-3"_qs);
+        days->setText(u"-3"_s);
         const auto labelsBefore = [this] {
             QStringList l;
             for (int i = 0; i < kvz::kLabelCount; ++i)
@@ -357,7 +359,7 @@ private Q_SLOTS:
             QCOMPARE(boxes->seen.last().text, toQString(kvz::kDaysFieldError));
             QCOMPARE(boxes->seen.last().stackedAtOpen, 1); // never a box on top of a box
             QTRY_COMPARE(QApplication::focusWidget(), days);
-            QCOMPARE(days->selectedText(), u"-3"_qs);
+            QCOMPARE(days->selectedText(), u"-3"_s);
         }
         QStringList labelsAfter;
         for (int i = 0; i < kvz::kLabelCount; ++i)
@@ -368,11 +370,11 @@ private Q_SLOTS:
         QTest::keyClick(days, Qt::Key_Tab);
         QCOMPARE(boxes->count(), 3);
         focusOn(days);
-        days->setText(u"120"_qs);
+        days->setText(u"120"_s);
         QTest::keyClick(days, Qt::Key_Return);
         QCOMPARE(boxes->count(), 3);
-        QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 1.52"_qs);
-        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_qs);
+        QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 1.52"_s);
+        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_s);
     }
 
     // Undo stops at the value last committed, so a long session keeps no growing history.
@@ -380,17 +382,17 @@ private Q_SLOTS:
     {
         auto *day = edit("EditDayKWH");
         focusOn(day);
-        QTest::keyClicks(day, u"123"_qs);
+        QTest::keyClicks(day, u"123"_s);
         QVERIFY(day->isUndoAvailable());
         QTest::keyClick(day, Qt::Key_Return);
         QVERIFY(!day->isUndoAvailable());
-        QCOMPARE(day->selectedText(), u"123"_qs);
-        QTest::keyClicks(day, u"45"_qs);
+        QCOMPARE(day->selectedText(), u"123"_s);
+        QTest::keyClicks(day, u"45"_s);
         QTest::keyClick(day, Qt::Key_Tab);
         QVERIFY(!day->isUndoAvailable());
-        QCOMPARE(day->text(), u"45"_qs);
+        QCOMPARE(day->text(), u"45"_s);
         // 45 kWh at 0.05625 is 2.53, below the minimum charge for 125 days.
-        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 3.94"_qs);
+        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 3.94"_s);
     }
 
     // Undo is dropped only when the value is committed: the field's own context menu or
@@ -408,7 +410,7 @@ private Q_SLOTS:
         auto *day = edit("EditDayKWH");
         focusOn(day);
         day->selectAll();
-        QTest::keyClicks(day, u"1234"_qs);
+        QTest::keyClicks(day, u"1234"_s);
         const int before = computed();
         if (contextMenu) {
             QContextMenuEvent menuEvent(
@@ -418,7 +420,7 @@ private Q_SLOTS:
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QAction *undo = nullptr;
             for (QAction *action : menu->actions()) {
-                if (action->text().startsWith(u"&Undo"_qs))
+                if (action->text().startsWith(u"&Undo"_s))
                     undo = action;
             }
             QVERIFY(undo);
@@ -427,7 +429,7 @@ private Q_SLOTS:
             menu->close();
         } else {
             QWidget other;
-            other.setWindowTitle(u"another program"_qs);
+            other.setWindowTitle(u"another program"_s);
             other.resize(200, 100);
             other.show();
             other.activateWindow();
@@ -438,7 +440,7 @@ private Q_SLOTS:
             QTRY_COMPARE(QApplication::focusWidget(), day);
             QTest::keyClick(day, Qt::Key_Z, Qt::ControlModifier);
         }
-        QCOMPARE(day->text(), u"1100"_qs);
+        QCOMPARE(day->text(), u"1100"_s);
         QCOMPARE(computed(), before);
         QCOMPARE(boxes->count(), 0);
     }
@@ -475,7 +477,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(bool, doubleClick);
         QFETCH(bool, releaseWhileBoxOpen);
-        edit("EditDayKWH")->setText(u"abc"_qs);
+        edit("EditDayKWH")->setText(u"abc"_s);
         focusOn(combo("ComboBoxKVA")); // leaving the list computes, and finds the bad field
         boxes->clear();
         auto *target = button(control.toLatin1().constData());
@@ -539,7 +541,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(bool, releaseWhileBoxOpen);
         auto *day = edit("EditDayKWH");
-        day->setText(u"abc"_qs);
+        day->setText(u"abc"_s);
         focusOn(day);
         boxes->clear();
         auto *target = edit(control.toLatin1().constData());
@@ -557,8 +559,8 @@ private Q_SLOTS:
         QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
         QTRY_COMPARE(QApplication::focusWidget(), target);
         QCOMPARE(target->selectedText(), text);
-        QTest::keyClicks(target, u"90"_qs);
-        QCOMPARE(target->text(), u"90"_qs);
+        QTest::keyClicks(target, u"90"_s);
+        QCOMPARE(target->text(), u"90"_s);
     }
 
     // Only the left button focuses a button, an option or a list: a right or middle press
@@ -583,7 +585,7 @@ private Q_SLOTS:
         QFETCH(QString, control);
         QFETCH(int, mouseButton);
         auto *day = edit("EditDayKWH");
-        day->setText(u"abc"_qs);
+        day->setText(u"abc"_s);
         focusOn(day);
         AddIndex = 1;
         const int before = computed();
@@ -597,7 +599,7 @@ private Q_SLOTS:
         QCOMPARE(computed(), before);
         QCOMPARE(boxes->count(), 0);
         QVERIFY(button("RadioButton1")->isChecked());
-        if (control == u"ButtonLook"_qs)
+        if (control == u"ButtonLook"_s)
             QCOMPARE(AddIndex, 0);
         // The left button still focuses, and leaving the bad field still reports it.
         if (!control.isEmpty()) {
@@ -620,9 +622,9 @@ private Q_SLOTS:
             { "Right", Qt::Key_Right } };
         for (const auto &k : keys) {
             QTest::addRow("%s from the first option", k.name)
-                << u"RadioButton1"_qs << int(k.key) << u"RadioButton2"_qs;
+                << u"RadioButton1"_s << int(k.key) << u"RadioButton2"_s;
             QTest::addRow("%s from the second option", k.name)
-                << u"RadioButton2"_qs << int(k.key) << u"RadioButton1"_qs;
+                << u"RadioButton2"_s << int(k.key) << u"RadioButton1"_s;
         }
     }
 
@@ -643,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(next->isChecked());
         QVERIFY(!start->isChecked());
         QCOMPARE(computed(), before + 1);
-        QCOMPARE(edit("EditNightKWH")->isEnabled(), to == u"RadioButton1"_qs);
+        QCOMPARE(edit("EditNightKWH")->isEnabled(), to == u"RadioButton1"_s);
     }
 
     // --- the colour ring ---
@@ -713,7 +715,7 @@ private Q_SLOTS:
         const int before = computed();
         QTest::mouseClick(button("ButtonLook"), Qt::LeftButton);
         QCOMPARE(QApplication::focusWidget(), days);
-        QCOMPARE(days->selectedText(), u"125"_qs);
+        QCOMPARE(days->selectedText(), u"125"_s);
         QCOMPARE(computed() - before, 1); // leaving the field for the button
         QCOMPARE(CurControl.data(), days);
     }

@@ -18,6 +18,8 @@
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ControlRow {
@@ -32,88 +34,88 @@ struct ControlRow {
 
 // The control table, in component-list order.
 const ControlRow kControls[] = {
-    { "Label1", "QLabel", "FormKVZ_Calcs", QRect(43, 83, 25, 13), 11, u"kWh:"_qs, u""_qs },
-    { "Label2", "QLabel", "FormKVZ_Calcs", QRect(168, 83, 38, 13), 14, u"Ημέρες:"_qs, u""_qs },
-    { "Label3", "QLabel", "FormKVZ_Calcs", QRect(273, 83, 41, 13), 15, u"Παροχή:"_qs, u""_qs },
+    { "Label1", "QLabel", "FormKVZ_Calcs", QRect(43, 83, 25, 13), 11, u"kWh:"_s, u""_s },
+    { "Label2", "QLabel", "FormKVZ_Calcs", QRect(168, 83, 38, 13), 14, u"Ημέρες:"_s, u""_s },
+    { "Label3", "QLabel", "FormKVZ_Calcs", QRect(273, 83, 41, 13), 15, u"Παροχή:"_s, u""_s },
     { "LabelSum1", "QLabel", "FormKVZ_Calcs", QRect(292, 147, 110, 13), 17,
-        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+        u"Σύνολο με ΦΠΑ: 58,95"_s, u""_s },
     { "LabelMetSum2", "QLabel", "FormKVZ_Calcs", QRect(292, 229, 110, 13), 18,
-        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+        u"Σύνολο με ΦΠΑ: 58,95"_s, u""_s },
     { "LabelDianSum3", "QLabel", "FormKVZ_Calcs", QRect(292, 304, 110, 13), 19,
-        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
+        u"Σύνολο με ΦΠΑ: 58,95"_s, u""_s },
     { "LabelSkataSum4", "QLabel", "FormKVZ_Calcs", QRect(292, 381, 110, 13), 20,
-        u"Σύνολο με ΦΠΑ: 58,95"_qs, u""_qs },
-    { "Label17", "QLabel", "FormKVZ_Calcs", QRect(373, 83, 26, 13), 16, u"ΦΠΑ:"_qs, u""_qs },
+        u"Σύνολο με ΦΠΑ: 58,95"_s, u""_s },
+    { "Label17", "QLabel", "FormKVZ_Calcs", QRect(373, 83, 26, 13), 16, u"ΦΠΑ:"_s, u""_s },
     { "LabelAverageDay", "QLabel", "FormKVZ_Calcs", QRect(55, 491, 209, 13), 23,
-        u"Μέση τιμή kWh ημέρας με ΦΠΑ: 0,148"_qs, u""_qs },
+        u"Μέση τιμή kWh ημέρας με ΦΠΑ: 0,148"_s, u""_s },
     { "LabelSumAll", "QLabel", "FormKVZ_Calcs", QRect(55, 472, 163, 13), 22,
-        u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs },
-    { "Label4", "QLabel", "FormKVZ_Calcs", QRect(120, 72, 35, 13), 12, u"Ημέρας"_qs, u""_qs },
-    { "Label5", "QLabel", "FormKVZ_Calcs", QRect(120, 94, 35, 13), 13, u"Νύχτας"_qs, u""_qs },
+        u"Σύνολο όλων με ΦΠΑ: 125,88"_s, u""_s },
+    { "Label4", "QLabel", "FormKVZ_Calcs", QRect(120, 72, 35, 13), 12, u"Ημέρας"_s, u""_s },
+    { "Label5", "QLabel", "FormKVZ_Calcs", QRect(120, 94, 35, 13), 13, u"Νύχτας"_s, u""_s },
     { "LabelAverageNight", "QLabel", "FormKVZ_Calcs", QRect(55, 504, 209, 13), 24,
-        u"Μέση τιμή kWh νύχτας με ΦΠΑ: 0,148"_qs, u""_qs },
+        u"Μέση τιμή kWh νύχτας με ΦΠΑ: 0,148"_s, u""_s },
     { "LabelAverageAll", "QLabel", "FormKVZ_Calcs", QRect(55, 517, 199, 13), 25,
-        u"Μέση τιμή kWh όλων με ΦΠΑ: 0,148"_qs, u""_qs },
+        u"Μέση τιμή kWh όλων με ΦΠΑ: 0,148"_s, u""_s },
     { "LabelSumAllNoFPA", "QLabel", "FormKVZ_Calcs", QRect(55, 453, 163, 13), 21,
-        u"Σύνολο όλων με ΦΠΑ: 125,88"_qs, u""_qs },
-    { "EditDayKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 68, 46, 21), 0, u"1100"_qs,
-        u"Πάτα Enter για υπολογισμό"_qs },
-    { "EditDays", "QLineEdit", "FormKVZ_Calcs", QRect(213, 80, 44, 21), 0, u"125"_qs,
-        u"Πάτα Enter για υπολογισμό"_qs },
-    { "ComboBoxKVA", "QComboBox", "FormKVZ_Calcs", QRect(316, 80, 47, 21), 0, u"1X35"_qs, u""_qs },
+        u"Σύνολο όλων με ΦΠΑ: 125,88"_s, u""_s },
+    { "EditDayKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 68, 46, 21), 0, u"1100"_s,
+        u"Πάτα Enter για υπολογισμό"_s },
+    { "EditDays", "QLineEdit", "FormKVZ_Calcs", QRect(213, 80, 44, 21), 0, u"125"_s,
+        u"Πάτα Enter για υπολογισμό"_s },
+    { "ComboBoxKVA", "QComboBox", "FormKVZ_Calcs", QRect(316, 80, 47, 21), 0, u"1X35"_s, u""_s },
     { "GroupBox1", "QGroupBox", "FormKVZ_Calcs", QRect(43, 117, 243, 72), 1,
-        u"Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις)"_qs, u""_qs },
-    { "LabelDayPagio", "QLabel", "GroupBox1", QRect(12, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs,
-        u""_qs },
+        u"Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις)"_s, u""_s },
+    { "LabelDayPagio", "QLabel", "GroupBox1", QRect(12, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_s,
+        u""_s },
     { "LabelDayEnergia", "QLabel", "GroupBox1", QRect(12, 33, 114, 13), 0,
-        u"Ενέργεια ημέρας: 49,95"_qs, u""_qs },
-    { "LabelNightPagio", "QLabel", "GroupBox1", QRect(132, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_qs,
-        u""_qs },
+        u"Ενέργεια ημέρας: 49,95"_s, u""_s },
+    { "LabelNightPagio", "QLabel", "GroupBox1", QRect(132, 16, 93, 13), 0, u"Πάγιο νύχτας: 3,50"_s,
+        u""_s },
     { "LabelNightEnergia", "QLabel", "GroupBox1", QRect(12, 51, 114, 13), 0,
-        u"Ενέργεια νύχτας: 49,95"_qs, u""_qs },
-    { "GroupBox2", "QGroupBox", "FormKVZ_Calcs", QRect(43, 195, 243, 80), 2, u"Δίκτυο μεταφοράς"_qs,
-        u""_qs },
-    { "LabelMetPow", "QLabel", "GroupBox2", QRect(12, 17, 100, 13), 0, u"Χρέωση ισχύος: 0,42"_qs,
-        u""_qs },
+        u"Ενέργεια νύχτας: 49,95"_s, u""_s },
+    { "GroupBox2", "QGroupBox", "FormKVZ_Calcs", QRect(43, 195, 243, 80), 2, u"Δίκτυο μεταφοράς"_s,
+        u""_s },
+    { "LabelMetPow", "QLabel", "GroupBox2", QRect(12, 17, 100, 13), 0, u"Χρέωση ισχύος: 0,42"_s,
+        u""_s },
     { "LabelMetEnerg", "QLabel", "GroupBox2", QRect(12, 36, 115, 13), 0,
-        u"Χρέωση ενέργειας: 5,35"_qs, u""_qs },
+        u"Χρέωση ενέργειας: 5,35"_s, u""_s },
     { "LabelMetLoipa", "QLabel", "GroupBox2", QRect(12, 55, 124, 13), 0,
-        u"Λοιπές επιβαρύνσεις: 0,45"_qs, u""_qs },
-    { "GroupBox3", "QGroupBox", "FormKVZ_Calcs", QRect(43, 281, 243, 58), 3, u"Δίκτυο διανομής"_qs,
-        u""_qs },
-    { "LabelDianPow", "QLabel", "GroupBox3", QRect(12, 16, 100, 13), 0, u"Χρέωση ισχύος: 0,56"_qs,
-        u""_qs },
+        u"Λοιπές επιβαρύνσεις: 0,45"_s, u""_s },
+    { "GroupBox3", "QGroupBox", "FormKVZ_Calcs", QRect(43, 281, 243, 58), 3, u"Δίκτυο διανομής"_s,
+        u""_s },
+    { "LabelDianPow", "QLabel", "GroupBox3", QRect(12, 16, 100, 13), 0, u"Χρέωση ισχύος: 0,56"_s,
+        u""_s },
     { "LabelDianEnerg", "QLabel", "GroupBox3", QRect(12, 35, 115, 13), 0,
-        u"Χρέωση ενέργειας: 2,56"_qs, u""_qs },
+        u"Χρέωση ενέργειας: 2,56"_s, u""_s },
     { "GroupBox4", "QGroupBox", "FormKVZ_Calcs", QRect(43, 345, 243, 84), 4,
-        u"Υπέρ πίστεως και πατρίδος"_qs, u""_qs },
+        u"Υπέρ πίστεως και πατρίδος"_s, u""_s },
     { "LabelSkata1", "QLabel", "GroupBox4", QRect(12, 17, 158, 13), 0,
-        u"Υπηρεσίες κοινής ωφέλειας: 5,48"_qs, u""_qs },
+        u"Υπηρεσίες κοινής ωφέλειας: 5,48"_s, u""_s },
     { "LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0,
-        u"Ειδικό τέλος ΑΠΕ (??): 4,77"_qs, u"Υπολογίσθηκε με 8,74 €/MWh"_qs },
-    { "LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_qs,
-        u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_qs },
+        u"Ειδικό τέλος ΑΠΕ (??): 4,77"_s, u"Υπολογίσθηκε με 8,74 €/MWh"_s },
+    { "LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_s,
+        u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_s },
     { "LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0,
-        u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_qs, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_qs },
-    { "ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_qs, u""_qs },
-    { "ButtonClose", "QPushButton", "FormKVZ_Calcs", QRect(398, 508, 50, 21), 0, u"Κλείσε"_qs,
-        u""_qs },
-    { "ButtonAbout", "QPushButton", "FormKVZ_Calcs", QRect(398, 485, 50, 21), 0, u"About"_qs,
-        u""_qs },
-    { "EditNightKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 90, 46, 21), 0, u"600"_qs,
-        u"Πάτα Enter για υπολογισμό"_qs },
+        u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_s, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_s },
+    { "ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_s, u""_s },
+    { "ButtonClose", "QPushButton", "FormKVZ_Calcs", QRect(398, 508, 50, 21), 0, u"Κλείσε"_s,
+        u""_s },
+    { "ButtonAbout", "QPushButton", "FormKVZ_Calcs", QRect(398, 485, 50, 21), 0, u"About"_s,
+        u""_s },
+    { "EditNightKWH", "QLineEdit", "FormKVZ_Calcs", QRect(70, 90, 46, 21), 0, u"600"_s,
+        u"Πάτα Enter για υπολογισμό"_s },
     { "GroupBox5", "QGroupBox", "FormKVZ_Calcs", QRect(43, 18, 405, 41), 5,
-        u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs, u""_qs },
+        u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_s, u""_s },
     { "RadioButton1", "QRadioButton", "GroupBox5", QRect(22, 16, 156, 17), 0,
-        u"'Εχω νυχτερινό τιμολόγιο"_qs, u""_qs },
+        u"'Εχω νυχτερινό τιμολόγιο"_s, u""_s },
     { "RadioButton2", "QRadioButton", "GroupBox5", QRect(192, 16, 177, 17), 0,
-        u"Δεν έχω νυχτερινό τιμολόγιο"_qs, u""_qs },
-    { "ButtonVersion", "QPushButton", "FormKVZ_Calcs", QRect(398, 462, 50, 21), 0, u"Version"_qs,
-        u""_qs },
-    { "ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_qs,
-        u"Shift+Click Πας πίσω"_qs },
-    { "ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_qs,
-        u""_qs },
+        u"Δεν έχω νυχτερινό τιμολόγιο"_s, u""_s },
+    { "ButtonVersion", "QPushButton", "FormKVZ_Calcs", QRect(398, 462, 50, 21), 0, u"Version"_s,
+        u""_s },
+    { "ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_s,
+        u"Shift+Click Πας πίσω"_s },
+    { "ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_s,
+        u""_s },
 };
 
 QString textOf(const QWidget *w)
@@ -191,7 +193,7 @@ private Q_SLOTS:
         TFormKVZ_Calcs window;
         QCOMPARE(window.size(), QSize(495, 546));
         QCOMPARE(window.minimumSize(), window.maximumSize());
-        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_qs);
+        QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_s);
         const Qt::WindowFlags flags = window.windowFlags();
         QVERIFY(flags & Qt::WindowMinimizeButtonHint);
         QVERIFY(flags & Qt::WindowCloseButtonHint);
@@ -199,17 +201,17 @@ private Q_SLOTS:
         QCOMPARE(window.palette().color(QPalette::Window), QColor(128, 128, 128));
         auto *combo = qobject_cast<QComboBox *>(window.control("ComboBoxKVA"));
         QCOMPARE(combo->count(), 5);
-        QCOMPARE(combo->itemText(2), u"1X63"_qs);
+        QCOMPARE(combo->itemText(2), u"1X63"_s);
         auto *vat = qobject_cast<QComboBox *>(window.control("ComboBoxFPA"));
         QStringList items;
         for (int i = 0; i < vat->count(); ++i)
             items << vat->itemText(i);
         QCOMPARE(items,
-            (QStringList { u"13%"_qs, u"11%"_qs, u"8%"_qs, u"9%"_qs, u"10%"_qs, u"12%"_qs,
-                u"14%"_qs, u"15%"_qs, u"16%"_qs }));
+            (QStringList { u"13%"_s, u"11%"_s, u"8%"_s, u"9%"_s, u"10%"_s, u"12%"_s,
+                u"14%"_s, u"15%"_s, u"16%"_s }));
         QVERIFY(qobject_cast<QRadioButton *>(window.control("RadioButton1"))->isChecked());
         QCOMPARE(qobject_cast<QGroupBox *>(window.control("GroupBox5"))->title(),
-            u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_qs);
+            u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_s);
         for (const char *name : { "LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
                  "LabelAverageNight", "LabelAverageAll" }) {
             QWidget *l = window.control(name);
@@ -226,9 +228,9 @@ private Q_SLOTS:
     {
         TFormKVZ_Calcs window;
         const QStringList expected
-            = { u"EditDayKWH"_qs, u"EditNightKWH"_qs, u"EditDays"_qs, u"ComboBoxKVA"_qs,
-                  u"ComboBoxFPA"_qs, u"ButtonLook"_qs, u"ButtonThesi"_qs, u"ButtonAbout"_qs,
-                  u"ButtonClose"_qs, u"RadioButton1"_qs, u"RadioButton2"_qs, u"ButtonVersion"_qs };
+            = { u"EditDayKWH"_s, u"EditNightKWH"_s, u"EditDays"_s, u"ComboBoxKVA"_s,
+                  u"ComboBoxFPA"_s, u"ButtonLook"_s, u"ButtonThesi"_s, u"ButtonAbout"_s,
+                  u"ButtonClose"_s, u"RadioButton1"_s, u"RadioButton2"_s, u"ButtonVersion"_s };
         QStringList actual;
         QWidget *w = window.control("EditDayKWH");
         do {
@@ -261,7 +263,7 @@ private Q_SLOTS:
             QCOMPARE(amount.right(int(strlen(cents[i]))), QString::fromLatin1(cents[i]));
             QVERIFY(!window.resultLabel(label)->isHidden());
         }
-        QVERIFY(window.resultLabel(kvz::Label::DayPagio)->text().startsWith(u"Πάγιο ημέρας"_qs));
+        QVERIFY(window.resultLabel(kvz::Label::DayPagio)->text().startsWith(u"Πάγιο ημέρας"_s));
     }
 
     // Every caption stays whole inside the window: a label is as wide as its text, stays
@@ -273,11 +275,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("night");
         QTest::addColumn<QString>("days");
         QTest::addColumn<QString>("sample");
-        QTest::newRow("start bill") << u"1100"_qs << u"600"_qs << u"125"_qs << u"89.65"_qs;
+        QTest::newRow("start bill") << u"1100"_s << u"600"_s << u"125"_s << u"89.65"_s;
         QTest::newRow("five-digit amounts")
-            << u"150000"_qs << u"100000"_qs << u"120"_qs << u"13732.50"_qs;
+            << u"150000"_s << u"100000"_s << u"120"_s << u"13732.50"_s;
         QTest::newRow("ten-year period")
-            << u"99999"_qs << u"99999"_qs << u"3650"_qs << u"9154.91"_qs;
+            << u"99999"_s << u"99999"_s << u"3650"_s << u"9154.91"_s;
     }
 
     void captionsFitTheWindow()
@@ -300,11 +302,11 @@ private Q_SLOTS:
             const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(label->width() >= textWidth, qPrintable(label->objectName()));
             QVERIFY2(label->geometry().right() < label->parentWidget()->width() - 1,
-                qPrintable(label->text() + u" passes its parent"_qs));
+                qPrintable(label->text() + u" passes its parent"_s));
             for (QLabel *other : std::as_const(labels)) {
                 if (other->parentWidget() == label->parentWidget())
                     QVERIFY2(!other->geometry().intersects(label->geometry()),
-                        qPrintable(label->objectName() + u" overlaps "_qs + other->objectName()));
+                        qPrintable(label->objectName() + u" overlaps "_s + other->objectName()));
             }
             labels.append(label);
         }
@@ -353,8 +355,8 @@ private Q_SLOTS:
     void openListsShowEveryItemWhole_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::newRow("supply") << u"ComboBoxKVA"_qs;
-        QTest::newRow("VAT, with a scroll bar") << u"ComboBoxFPA"_qs;
+        QTest::newRow("supply") << u"ComboBoxKVA"_s;
+        QTest::newRow("VAT, with a scroll bar") << u"ComboBoxFPA"_s;
     }
 
     void openListsShowEveryItemWhole()
@@ -376,7 +378,7 @@ private Q_SLOTS:
             const int needed = view->sizeHintForIndex(index).width();
             QVERIFY2(shown >= needed,
                 qPrintable(
-                    u"%1: %2 of %3 pixels"_qs.arg(combo->itemText(row)).arg(shown).arg(needed)));
+                    u"%1: %2 of %3 pixels"_s.arg(combo->itemText(row)).arg(shown).arg(needed)));
             QVERIFY(view->visualRect(index).right() < view->viewport()->width());
             QVERIFY(metrics.horizontalAdvance(combo->itemText(row)) < shown);
         }

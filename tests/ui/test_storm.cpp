@@ -32,6 +32,8 @@
 #include <optional>
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // How a box or the position window is answered when an action opens one.
@@ -54,28 +56,28 @@ struct Action {
         QString s;
         switch (kind) {
         case Type:
-            s = u"type \"%1\" into %2"_qs.arg(text.left(40), control);
+            s = u"type \"%1\" into %2"_s.arg(text.left(40), control);
             break;
         case Paste:
-            s = u"paste %1 characters into %2"_qs.arg(text.size()).arg(control);
+            s = u"paste %1 characters into %2"_s.arg(text.size()).arg(control);
             break;
         case Key:
-            s = u"key %1 (modifiers %2)"_qs.arg(QKeySequence(key).toString()).arg(modifiers, 0, 16);
+            s = u"key %1 (modifiers %2)"_s.arg(QKeySequence(key).toString()).arg(modifiers, 0, 16);
             break;
         case Click:
-            s = u"click %1 with button %2 (modifiers %3)"_qs.arg(control)
+            s = u"click %1 with button %2 (modifiers %3)"_s.arg(control)
                     .arg(mouseButton)
                     .arg(modifiers, 0, 16);
             break;
         case DoubleClick:
-            s = u"double click %1 (modifiers %2)"_qs.arg(control).arg(modifiers, 0, 16);
+            s = u"double click %1 (modifiers %2)"_s.arg(control).arg(modifiers, 0, 16);
             break;
         case PickFromList:
-            s = u"pick item %1 from the open %2 by keys (past the end: Esc)"_qs.arg(item).arg(
+            s = u"pick item %1 from the open %2 by keys (past the end: Esc)"_s.arg(item).arg(
                 control);
             break;
         }
-        return s + u", a box answered by "_qs + QString::fromLatin1(answers[int(answer)]);
+        return s + u", a box answered by "_s + QString::fromLatin1(answers[int(answer)]);
     }
 };
 
@@ -191,7 +193,7 @@ public:
         window_->show();
         window_->activateWindow();
         if (!QTest::qWaitForWindowActive(window_.get()))
-            problem_ = u"the window did not become active"_qs;
+            problem_ = u"the window did not become active"_s;
         connect();
     }
 
@@ -218,11 +220,11 @@ public:
         figures.slowestMs = std::max(figures.slowestMs, clock.elapsed());
         ++figures.actions;
         if (clock.elapsed() > 10000)
-            return u"the window took %1 ms to answer"_qs.arg(clock.elapsed());
+            return u"the window took %1 ms to answer"_s.arg(clock.elapsed());
         if (!problem_.isEmpty())
             return problem_;
         if (QApplication::activeModalWidget())
-            return u"a box is still open after the action"_qs;
+            return u"a box is still open after the action"_s;
         return check(
             before, window_->calculationCount() != computedBefore, boxesSeen_ != boxesBefore);
     }
@@ -235,7 +237,7 @@ private:
         QStringList l;
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             const QLabel *label = window_->resultLabel(kvz::Label(i));
-            l << (label->isVisibleTo(window_.get()) ? label->text() : u"(hidden)"_qs);
+            l << (label->isVisibleTo(window_.get()) ? label->text() : u"(hidden)"_s);
         }
         return l;
     }
@@ -260,7 +262,7 @@ private:
         for (QWidget *w : QApplication::topLevelWidgets())
             open += w->isVisible() && w->isModal();
         if (open > 1)
-            problem_ = u"%1 boxes open at once"_qs.arg(open);
+            problem_ = u"%1 boxes open at once"_s.arg(open);
         // Without a window manager nobody hands the activation back when a box closes.
         QPointer<QWidget> owner = window_.get();
         QTimer::singleShot(0, owner, [owner] {
@@ -273,7 +275,7 @@ private:
         else
             ok = modal->findChild<QPushButton *>();
         if (!ok) {
-            problem_ = u"a box without an OK button"_qs;
+            problem_ = u"a box without an OK button"_s;
             return;
         }
         modal->activateWindow();
@@ -298,7 +300,7 @@ private:
             // The position window closes by its OK button only: Esc must leave it open.
             if (!qobject_cast<QMessageBox *>(modal)) {
                 if (!modal->isVisible())
-                    problem_ = u"Esc closed the position window"_qs;
+                    problem_ = u"Esc closed the position window"_s;
                 else
                     QTest::mouseClick(ok, Qt::LeftButton);
             }
@@ -306,7 +308,7 @@ private:
         }
         if (modal->isVisible()) {
             // An answer that did not close the box is itself a fault; close it to go on.
-            problem_ = u"%1 did not close the box"_qs.arg(current_.describe());
+            problem_ = u"%1 did not close the box"_s.arg(current_.describe());
             ok->click();
         }
         answering_ = nullptr;
@@ -356,7 +358,7 @@ private:
             QGuiApplication::clipboard()->setText(a.text);
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             if (edit->text() != a.text)
-                problem_ = u"a paste of %1 characters was cut to %2"_qs.arg(a.text.size())
+                problem_ = u"a paste of %1 characters was cut to %2"_s.arg(a.text.size())
                                .arg(edit->text().size());
             break;
         }
@@ -368,6 +370,10 @@ private:
             break;
         }
         case Action::Click:
+            // On X11 a middle click pastes the selection into a field, which commits nothing:
+            // the click's computation, if any, came from its focus change, before the paste.
+            if (a.mouseButton == Qt::MiddleButton && qobject_cast<QLineEdit *>(control(a.control)))
+                rawAtCommit_ = readInputs();
             QTest::mouseClick(handle, Qt::MouseButton(a.mouseButton),
                 Qt::KeyboardModifiers(a.modifiers), centreOf(control(a.control)));
             break;
@@ -396,7 +402,7 @@ private:
             for (int wait = 0; wait < 100 && view->isVisible(); ++wait)
                 QTest::qWait(10);
             if (view->isVisible())
-                problem_ = u"the list stayed open after a pick"_qs;
+                problem_ = u"the list stayed open after a pick"_s;
             break;
         }
         }
@@ -405,13 +411,12 @@ private:
     kvz::RawInputs readInputs() const
     {
         kvz::RawInputs raw;
-        raw.nightTariff = qobject_cast<QRadioButton *>(control(u"RadioButton1"_qs))->isChecked();
-        raw.vatIndex = qobject_cast<QComboBox *>(control(u"ComboBoxFPA"_qs))->currentIndex();
-        raw.supplyIndex = qobject_cast<QComboBox *>(control(u"ComboBoxKVA"_qs))->currentIndex();
-        raw.dayText = qobject_cast<QLineEdit *>(control(u"EditDayKWH"_qs))->text().toStdString();
-        raw.nightText
-            = qobject_cast<QLineEdit *>(control(u"EditNightKWH"_qs))->text().toStdString();
-        raw.daysText = qobject_cast<QLineEdit *>(control(u"EditDays"_qs))->text().toStdString();
+        raw.nightTariff = qobject_cast<QRadioButton *>(control(u"RadioButton1"_s))->isChecked();
+        raw.vatIndex = qobject_cast<QComboBox *>(control(u"ComboBoxFPA"_s))->currentIndex();
+        raw.supplyIndex = qobject_cast<QComboBox *>(control(u"ComboBoxKVA"_s))->currentIndex();
+        raw.dayText = qobject_cast<QLineEdit *>(control(u"EditDayKWH"_s))->text().toStdString();
+        raw.nightText = qobject_cast<QLineEdit *>(control(u"EditNightKWH"_s))->text().toStdString();
+        raw.daysText = qobject_cast<QLineEdit *>(control(u"EditDays"_s))->text().toStdString();
         return raw;
     }
 
@@ -419,23 +424,23 @@ private:
     {
         const QStringList now = captions();
         for (const QString &c : now) {
-            if (c.contains(u"nan"_qs, Qt::CaseInsensitive) || c.contains(u"inf"_qs)
-                || c.contains(u": -"_qs))
-                return u"a label shows \"%1\""_qs.arg(c);
+            if (c.contains(u"nan"_s, Qt::CaseInsensitive) || c.contains(u"inf"_s)
+                || c.contains(u": -"_s))
+                return u"a label shows \"%1\""_s.arg(c);
         }
         for (const char *name : { "ButtonLook", "ButtonThesi", "ButtonVersion", "ButtonAbout",
                  "ButtonClose", "RadioButton1", "RadioButton2" }) {
             if (qobject_cast<QAbstractButton *>(control(QString::fromLatin1(name)))->isDown())
-                return u"%1 is left pressed"_qs.arg(QString::fromLatin1(name));
+                return u"%1 is left pressed"_s.arg(QString::fromLatin1(name));
         }
-        auto *night = qobject_cast<QLineEdit *>(control(u"EditNightKWH"_qs));
+        auto *night = qobject_cast<QLineEdit *>(control(u"EditNightKWH"_s));
         const bool nightTariff
-            = qobject_cast<QRadioButton *>(control(u"RadioButton1"_qs))->isChecked();
-        if (!nightTariff && (night->text() != u"0"_qs || night->isEnabled()))
-            return u"with the single rate the night field reads \"%1\" and is %2"_qs.arg(
-                night->text().left(40), night->isEnabled() ? u"enabled"_qs : u"disabled"_qs);
+            = qobject_cast<QRadioButton *>(control(u"RadioButton1"_s))->isChecked();
+        if (!nightTariff && (night->text() != u"0"_s || night->isEnabled()))
+            return u"with the single rate the night field reads \"%1\" and is %2"_s.arg(
+                night->text().left(40), night->isEnabled() ? u"enabled"_s : u"disabled"_s);
         if (!computed)
-            return now == before ? QString() : u"labels changed without a computation"_qs;
+            return now == before ? QString() : u"labels changed without a computation"_s;
 
         // Typing commits nothing: a typing action's computation, if any, came from its click
         // into the field, before the new text.
@@ -443,8 +448,8 @@ private:
         const auto checked = kvz::validate(raw);
         if (std::holds_alternative<kvz::InputError>(checked)) {
             if (!boxShown)
-                return u"a bad field was computed without an error box"_qs;
-            return now == before ? QString() : u"labels changed after an error"_qs;
+                return u"a bad field was computed without an error box"_s;
+            return now == before ? QString() : u"labels changed after an error"_s;
         }
         kvz::BillInputs in = std::get<kvz::BillInputs>(checked);
         in.supplyIndex = raw.supplyIndex;
@@ -453,9 +458,9 @@ private:
         ++figures.billsChecked;
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             const QString want = expected.visible[i] ? QString::fromStdString(expected.captions[i])
-                                                     : u"(hidden)"_qs;
+                                                     : u"(hidden)"_s;
             if (now[i] != want)
-                return u"label %1 shows \"%2\", the bill says \"%3\""_qs.arg(i).arg(now[i], want);
+                return u"label %1 shows \"%2\", the bill says \"%3\""_s.arg(i).arg(now[i], want);
         }
         return QString();
     }
@@ -546,12 +551,12 @@ private Q_SLOTS:
 
         const QList<Action> shortest = shrink(actions.mid(0, failing + 1));
         QString report
-            = u"seed %1, action %2: %3\nshortest sequence that fails (%4 actions):\n"_qs.arg(seed)
+            = u"seed %1, action %2: %3\nshortest sequence that fails (%4 actions):\n"_s.arg(seed)
                   .arg(failing + 1)
                   .arg(why)
                   .arg(shortest.size());
         for (int i = 0; i < shortest.size(); ++i)
-            report += u"  %1. %2\n"_qs.arg(i + 1).arg(shortest[i].describe());
+            report += u"  %1. %2\n"_s.arg(i + 1).arg(shortest[i].describe());
         QFAIL(qPrintable(report));
     }
 };
