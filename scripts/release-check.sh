@@ -42,6 +42,8 @@ check_deb() {
 
     check "lintian --pedantic: no error, no warning" \
         lintian --pedantic --fail-on error,warning "$deb"
+    check "depends on the form's face (fonts-liberation2)" \
+        bash -c "dpkg-deb -f '$deb' Depends | grep -q '\\bfonts-liberation2\\b'"
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         "${sudo_cmd[@]}" apt-get purge -y -qq "$package" >/dev/null
     fi
