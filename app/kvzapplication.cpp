@@ -6,8 +6,6 @@
 
 #include <QIcon>
 
-#include <exception>
-
 KvzApplication::KvzApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
@@ -30,10 +28,8 @@ bool KvzApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        reportFailure(QString::fromUtf8(e.what()));
     } catch (...) {
-        reportFailure(QStringLiteral("Unknown error"));
+        reportCaughtFailure();
     }
     return false;
 }

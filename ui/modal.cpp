@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QScreen>
 
+#include <exception>
+
 void showMessageBox(
     QMessageBox::Icon icon, const QString &title, const QString &text, QWidget *parent)
 {
@@ -18,6 +20,18 @@ void reportFailure(const QString &message)
 {
     showMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message,
         QApplication::activeWindow());
+}
+
+void reportCaughtFailure()
+{
+    // Rethrown and caught again within this function, so it never passes Qt's frames.
+    try {
+        throw;
+    } catch (const std::exception &e) {
+        reportFailure(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reportFailure(QStringLiteral("Unknown error"));
+    }
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QString>
 
-#include <exception>
 #include <utility>
 
 // The program's message boxes: modal, one OK button that is both default and cancel, the
@@ -22,6 +21,10 @@ void centreOnDesktop(QWidget *window, QSize outerSize = QSize());
 // application's name as its caption, the message and one OK. The event loop goes on.
 void reportFailure(const QString &message);
 
+// The same for the exception being handled: its what(), or "Unknown error" for one that is
+// no std::exception. Call it only from inside a catch block.
+void reportCaughtFailure();
+
 // A handler that reports what escapes it (reportFailure) and returns, the rest of it
 // skipped. The application catches such errors in its event dispatch too, but an exception
 // cannot always get there: where Qt itself is built without unwind tables (Debian's Qt on
@@ -36,10 +39,8 @@ template <class Handler> auto guarded(Handler handler)
                                          void()) {
         try {
             handler(std::forward<decltype(args)>(args)...);
-        } catch (const std::exception &e) {
-            reportFailure(QString::fromUtf8(e.what()));
         } catch (...) {
-            reportFailure(QStringLiteral("Unknown error"));
+            reportCaughtFailure();
         }
     };
 }
