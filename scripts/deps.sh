@@ -28,12 +28,13 @@ if [ "${1:-run}" = release ]; then
                python3-pyatspi dbus)
 fi
 
+sudo_cmd=()
+[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+
 # The ARM builds link Qt, MPFR and GMP of Debian's arm64 and armhf architectures.
 for arch in arm64 armhf; do
     if printf '%s\n' "${packages[@]}" | grep -q ":$arch\$" \
         && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
-        sudo_cmd=()
-        [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
         "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
     fi
 done
@@ -47,8 +48,6 @@ done
 
 if [ "${#missing[@]}" -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -qq
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
@@ -56,7 +55,5 @@ fi
 
 # The command-line tool's tests check the Greek locale's decimal comma.
 if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" localedef -i el_GR -f UTF-8 el_GR.UTF-8 || echo "note: could not build el_GR.UTF-8"
 fi
