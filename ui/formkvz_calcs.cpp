@@ -100,7 +100,14 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
 
 // Defined here, where the generated form class is complete. CurControl is a QPointer and
 // empties itself when its control goes.
-TFormKVZ_Calcs::~TFormKVZ_Calcs() = default;
+TFormKVZ_Calcs::~TFormKVZ_Calcs()
+{
+    // QWidget's destructor, which runs after this one, hides the children: a list still open
+    // closes and says so, and the focus leaves the window. By then this class and its controls
+    // are gone, so its handlers are unbound here, while everything is still whole.
+    for (QObject *child : findChildren<QObject *>())
+        disconnect(child, nullptr, this, nullptr);
+}
 
 QWidget *TFormKVZ_Calcs::control(const char *name) const
 {

@@ -225,6 +225,29 @@ private Q_SLOTS:
         QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 209.01"_s);
     }
 
+    // The window can go while one of its lists is open (the program ending with the list
+    // down): the list closes as the window's children go, and nothing of the window may run
+    // by then.
+    void windowGoesWithAListOpen_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("supply") << u"ComboBoxKVA"_s;
+        QTest::newRow("VAT") << u"ComboBoxFPA"_s;
+    }
+
+    void windowGoesWithAListOpen()
+    {
+        QFETCH(QString, list);
+        QComboBox *box = combo(list.toLatin1().constData());
+        focusOn(box);
+        box->showPopup();
+        QPointer<QAbstractItemView> view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        window.reset();
+        QVERIFY(!view);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+
     void tariffOptions()
     {
         auto *single = button("RadioButton2");
