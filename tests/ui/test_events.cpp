@@ -102,8 +102,7 @@ private Q_SLOTS:
             << u"ComboBoxKVA"_s << int(Qt::Key_Return) << none << 0;
         QTest::newRow("Down in the supply list")
             << u"ComboBoxKVA"_s << int(Qt::Key_Down) << none << 1;
-        QTest::newRow("Down in the VAT list")
-            << u"ComboBoxFPA"_s << int(Qt::Key_Down) << none << 1;
+        QTest::newRow("Down in the VAT list") << u"ComboBoxFPA"_s << int(Qt::Key_Down) << none << 1;
         QTest::newRow("Up at the top of a list")
             << u"ComboBoxFPA"_s << int(Qt::Key_Up) << none << 0;
     }
@@ -295,8 +294,7 @@ private Q_SLOTS:
         QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
         focusOn(close);
         QCOMPARE(tabPath(Qt::Key_Tab, 2), QStringList({ u"RadioButton2"_s, u"ButtonVersion"_s }));
-        QCOMPARE(
-            tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_s, u"ButtonClose"_s }));
+        QCOMPARE(tabPath(Qt::Key_Backtab, 2), QStringList({ u"RadioButton2"_s, u"ButtonClose"_s }));
     }
 
     // A field has no length limit: a long paste reaches the check whole and is refused there.

@@ -114,8 +114,7 @@ const ControlRow kControls[] = {
         u""_s },
     { "ButtonLook", "QPushButton", "FormKVZ_Calcs", QRect(398, 416, 50, 21), 0, u"Look"_s,
         u"Shift+Click Πας πίσω"_s },
-    { "ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_s,
-        u""_s },
+    { "ButtonThesi", "QPushButton", "FormKVZ_Calcs", QRect(398, 439, 50, 21), 0, u"Θέση"_s, u""_s },
 };
 
 QString textOf(const QWidget *w)
@@ -207,8 +206,8 @@ private Q_SLOTS:
         for (int i = 0; i < vat->count(); ++i)
             items << vat->itemText(i);
         QCOMPARE(items,
-            (QStringList { u"13%"_s, u"11%"_s, u"8%"_s, u"9%"_s, u"10%"_s, u"12%"_s,
-                u"14%"_s, u"15%"_s, u"16%"_s }));
+            (QStringList { u"13%"_s, u"11%"_s, u"8%"_s, u"9%"_s, u"10%"_s, u"12%"_s, u"14%"_s,
+                u"15%"_s, u"16%"_s }));
         QVERIFY(qobject_cast<QRadioButton *>(window.control("RadioButton1"))->isChecked());
         QCOMPARE(qobject_cast<QGroupBox *>(window.control("GroupBox5"))->title(),
             u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_s);
@@ -227,10 +226,9 @@ private Q_SLOTS:
     void tabOrder()
     {
         TFormKVZ_Calcs window;
-        const QStringList expected
-            = { u"EditDayKWH"_s, u"EditNightKWH"_s, u"EditDays"_s, u"ComboBoxKVA"_s,
-                  u"ComboBoxFPA"_s, u"ButtonLook"_s, u"ButtonThesi"_s, u"ButtonAbout"_s,
-                  u"ButtonClose"_s, u"RadioButton1"_s, u"RadioButton2"_s, u"ButtonVersion"_s };
+        const QStringList expected = { u"EditDayKWH"_s, u"EditNightKWH"_s, u"EditDays"_s,
+            u"ComboBoxKVA"_s, u"ComboBoxFPA"_s, u"ButtonLook"_s, u"ButtonThesi"_s, u"ButtonAbout"_s,
+            u"ButtonClose"_s, u"RadioButton1"_s, u"RadioButton2"_s, u"ButtonVersion"_s };
         QStringList actual;
         QWidget *w = window.control("EditDayKWH");
         do {
@@ -278,8 +276,7 @@ private Q_SLOTS:
         QTest::newRow("start bill") << u"1100"_s << u"600"_s << u"125"_s << u"89.65"_s;
         QTest::newRow("five-digit amounts")
             << u"150000"_s << u"100000"_s << u"120"_s << u"13732.50"_s;
-        QTest::newRow("ten-year period")
-            << u"99999"_s << u"99999"_s << u"3650"_s << u"9154.91"_s;
+        QTest::newRow("ten-year period") << u"99999"_s << u"99999"_s << u"3650"_s << u"9154.91"_s;
     }
 
     void captionsFitTheWindow()
