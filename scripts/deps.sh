@@ -14,7 +14,7 @@ if [ "${1:-run}" = test ]; then
                binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
                googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
                qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev
-               openbox x11-utils shellcheck
+               openbox x11-utils shellcheck clang-format
                g++-arm-linux-gnueabihf libmpfr-dev:armhf libgmp-dev:armhf
                qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64
                qt6-base-dev:armhf libgl-dev:armhf libxcb1-dev:armhf)

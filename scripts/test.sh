@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every build the project makes, each a workflow of
 # CMakePresets.json (configure, build, test):
-#   scripts/shellcheck.sh over the project's shell scripts;
+#   scripts/shellcheck.sh over the project's shell scripts, scripts/format.sh --check over
+#          its C and C++ files;
 #   ci     every test, warnings as errors; then the Debian package built, checked by lintian,
 #          installed with apt-get, run and purged;
 #   fuzz   the fuzz targets, briefly, when clang is there;
@@ -21,6 +22,8 @@ export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
 echo "== shellcheck"
 bash scripts/shellcheck.sh
+echo "== clang-format"
+bash scripts/format.sh --check
 
 echo "== ci"
 cmake --workflow --preset ci
