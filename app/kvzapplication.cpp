@@ -4,6 +4,7 @@
 #include "ui/controls/classicstyle.h"
 #include "ui/modal.h"
 
+#include <QDirIterator>
 #include <QIcon>
 
 KvzApplication::KvzApplication(int &argc, char **argv)
@@ -15,9 +16,10 @@ KvzApplication::KvzApplication(int &argc, char **argv)
     setApplicationName(QString::fromLatin1(kTitle));
     setApplicationVersion(QStringLiteral(KVZ_PRODUCT_VERSION));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
+    // The 32-pixel drawing, and whatever larger renderings the build put beside it.
     QIcon icon(QStringLiteral(":/kvz_calcs.xpm"));
-    for (int size : { 48, 64, 128, 256 })
-        icon.addFile(QStringLiteral(":/icons/org.example.KVZ_Calcs-%1.png").arg(size));
+    for (QDirIterator sizes(QStringLiteral(":/icons"), QDir::Files); sizes.hasNext();)
+        icon.addFile(sizes.next());
     setWindowIcon(icon);
     // The controls have the classic look whatever the desktop's theme.
     setStyle(new ClassicStyle);

@@ -51,6 +51,11 @@ private Q_SLOTS:
         QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_s);
         QVERIFY(!QApplication::windowIcon().isNull());
         QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
+        // Larger renderings for task switchers and HiDPI title bars.
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        QCOMPARE(sizes.size(), 5);
+        for (int side : { 32, 48, 64, 128, 256 })
+            QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
         TFormKVZ_Calcs window;
         // The title bar shows the window's own caption only.
         QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_s);
