@@ -7,6 +7,9 @@
 
 namespace {
 
+// The window's start bill (1100 kWh by day, 600 by night, 125 days, the night tariff).
+constexpr kvz::BillInputs kStartBill { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
+
 void wholeBill(benchmark::State &state)
 {
     FakeView view;
@@ -19,9 +22,8 @@ BENCHMARK(wholeBill);
 
 void computeOnly(benchmark::State &state)
 {
-    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
-        auto a = kvz::computeBill(in);
+        auto a = kvz::computeBill(kStartBill);
         benchmark::DoNotOptimize(a);
     }
 }
@@ -31,9 +33,8 @@ BENCHMARK(computeOnly);
 // The software extended type's cost per bill (it must stay well under 1 ms).
 void wholeBillSoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
-        auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
+        auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(kStartBill), ",");
         benchmark::DoNotOptimize(c);
     }
 }
@@ -41,9 +42,8 @@ BENCHMARK(wholeBillSoftExtended);
 
 void computeOnlySoftExtended(benchmark::State &state)
 {
-    const kvz::BillInputs in { .dayKwh = 1100, .nightKwh = 600, .days = 125 };
     for (auto _ : state) {
-        auto a = kvz::computeBillWith<kvz::SoftExtended>(in);
+        auto a = kvz::computeBillWith<kvz::SoftExtended>(kStartBill);
         benchmark::DoNotOptimize(a);
     }
 }
@@ -52,8 +52,7 @@ BENCHMARK(computeOnlySoftExtended);
 
 void formatOnly(benchmark::State &state)
 {
-    const auto a
-        = kvz::computeBill(kvz::BillInputs { .dayKwh = 1100, .nightKwh = 600, .days = 125 });
+    const auto a = kvz::computeBill(kStartBill);
     for (auto _ : state) {
         auto c = kvz::captionsFor(a, ",");
         benchmark::DoNotOptimize(c);

@@ -21,7 +21,7 @@ if [ "${1:-run}" = test ]; then
 fi
 if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
-               dpkg-dev wine wine64 icewm xdotool tesseract-ocr tesseract-ocr-ell zip python3)
+               dpkg-dev wine wine64 icewm x11-utils xdotool tesseract-ocr tesseract-ocr-ell zip python3)
 fi
 if [ "${1:-run}" = release ]; then
     packages+=(nsis lintian osslsigncode openssl file desktop-file-utils appstream at-spi2-core

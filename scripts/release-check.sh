@@ -206,11 +206,11 @@ check_setup() {
 # Passes when the wizard has installed the program.
 screenshot_setup() { # setup.exe folder
     # shellcheck disable=SC2016 # the inner script expands its own variables
-    KVZ_SETUP=$1 KVZ_OUT=$2 timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
+    KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
         icewm >/dev/null 2>&1 &
-        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do sleep 0.1; done
+        bash "$KVZ_WM_READY" icewm $! || exit 1
         # Wine processes left from the window check belong to its X server, now gone: a new
         # wine server, so that the wizard comes to this one.
         wineserver -k 2>/dev/null

@@ -40,7 +40,7 @@ click() { # control
 client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
 
 icewm >/dev/null 2>&1 &
-sleep 1
+bash "$here/../ui/wm_ready.sh" icewm $! || fail "icewm"
 wine "$KVZ_EXE" &
 app=$!
 wid=
