@@ -16,7 +16,7 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
     sleep 0.1
 done
 for _ in $(seq 24); do
-    xmessage -name kvz-wm-probe -geometry +10+10 probe &
+    xmessage -name kvz-wm-probe -geometry +10+10 probe 2>/dev/null &
     probe=$!
     framed=
     for _ in $(seq 50); do
