@@ -1,31 +1,70 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/deps.sh [run|test|windows|release]
-#   test adds what the test suite needs, the cross compilers and emulators included, and
-#   what the Debian package's check needs;
-#   windows what scripts/windows.sh needs to build and check the Windows program;
-#   release that and what scripts/release.sh needs: NSIS, lintian, osslsigncode.
+# Usage: scripts/deps.sh [run|ci|test|roots|windows|release]
+#        scripts/deps.sh --list SET     prints SET's packages, one a line, installs nothing
+#   run      what building and starting the program needs;
+#   ci       that and what every native test needs (the ci preset), the Debian package's
+#            check included: what the clean Debian roots of scripts/root.sh hold;
+#   test     that and what the rest of the test command needs: the cross compilers and
+#            emulators, the other CPUs' libraries, the sanitizers' and fuzzers' clang, the
+#            linters, and mmdebstrap for the clean roots;
+#   roots    mmdebstrap alone;
+#   windows  what scripts/windows.sh needs to build and check the Windows program;
+#   release  that, the test set and what scripts/release.sh needs: NSIS, osslsigncode.
+#   deb-arm64, deb-armhf, bare, bare-arm64, bare-armhf: the sets of scripts/root.sh's roots.
 set -euo pipefail
 
-packages=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2 fonts-dejavu-core xvfb xauth
-          imagemagick)
-if [ "${1:-run}" = test ]; then
-    packages+=(libgtest-dev libbenchmark-dev clang locales python3 desktop-file-utils appstream
-               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm xdotool
-               googletest g++-aarch64-linux-gnu g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-               qemu-user-static wine wine64 libmpfr-dev:arm64 libgmp-dev:arm64 file lintian dpkg-dev
-               openbox x11-utils shellcheck clang-format
-               g++-arm-linux-gnueabihf libmpfr-dev:armhf libgmp-dev:armhf
-               qt6-base-dev:arm64 libgl-dev:arm64 libxcb1-dev:arm64
-               qt6-base-dev:armhf libgl-dev:armhf libxcb1-dev:armhf)
+list=
+if [ "${1:-}" = --list ]; then
+    list=1
+    shift
 fi
-if [ "${1:-run}" = windows ] || [ "${1:-run}" = release ]; then
+set_name=${1:-run}
+
+base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2
+      fonts-dejavu-core xvfb xauth imagemagick)
+native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
+              binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
+              x11-utils file lintian dpkg-dev git)
+cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
+    echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
+        "libgmp-dev:$1"
+}
+packages=()
+case $set_name in
+run) packages=("${base[@]}") ;;
+ci) packages=("${base[@]}" "${native_tests[@]}") ;;
+test | release)
+    packages=("${base[@]}" "${native_tests[@]}" clang shellcheck clang-format mmdebstrap
+              googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine
+              wine64)
+    # shellcheck disable=SC2207 # the names hold no blanks
+    packages+=($(cross arm64 aarch64-linux-gnu) $(cross armhf arm-linux-gnueabihf)) ;;
+roots) packages=(mmdebstrap) ;;
+windows) ;;
+deb-arm64)
+    # shellcheck disable=SC2207
+    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git
+              $(cross arm64 aarch64-linux-gnu)) ;;
+deb-armhf)
+    # shellcheck disable=SC2207
+    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git
+              $(cross armhf arm-linux-gnueabihf)) ;;
+bare | bare-arm64 | bare-armhf) packages=(ca-certificates) ;;
+*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|release|deb-arm64|deb-armhf|bare|bare-arm64|bare-armhf" >&2
+   exit 2 ;;
+esac
+if [ "$set_name" = windows ] || [ "$set_name" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
                dpkg-dev wine wine64 icewm x11-utils xdotool tesseract-ocr tesseract-ocr-ell zip python3)
 fi
-if [ "${1:-run}" = release ]; then
+if [ "$set_name" = release ]; then
     packages+=(nsis lintian osslsigncode openssl file desktop-file-utils appstream at-spi2-core
                python3-pyatspi dbus)
+fi
+if [ -n "$list" ]; then
+    printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'
+    exit 0
 fi
 
 sudo_cmd=()
@@ -54,6 +93,6 @@ if [ "${#missing[@]}" -gt 0 ]; then
 fi
 
 # The command-line tool's tests check the Greek locale's decimal comma.
-if [ "${1:-run}" = test ] && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+if { [ "$set_name" = test ] || [ "$set_name" = ci ]; } && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
     "${sudo_cmd[@]}" localedef -i el_GR -f UTF-8 el_GR.UTF-8 || echo "note: could not build el_GR.UTF-8"
 fi

@@ -72,9 +72,11 @@ expect(sorted(texts) == sorted(["kWh: Ημέρας", "kWh: Νύχτας", "Ημ�
 combos = {tuple(labelled_by(n)) for n in seen.get("combo box", [])}
 expect(combos == {("Παροχή:",), ("ΦΠΑ:",)}, f"lists labelled by: {combos}")
 # A voice-control user says what he sees: each name holds the caption shown.
-buttons = sorted(n.name for n in seen.get("push button", []))
+# Qt 6.4 gives a push button the role "push button", Qt 6.8 "button": the same control.
+push_buttons = seen.get("push button", []) + seen.get("button", [])
+buttons = sorted(n.name for n in push_buttons)
 expect(buttons == sorted(["Look", "Θέση", "Version", "About", "Κλείσε"]), f"buttons: {buttons}")
-expect(all(n.description for n in seen.get("push button", [])), "a button has no description")
+expect(all(n.description for n in push_buttons), "a button has no description")
 radios = sorted(n.name for n in seen.get("radio button", []))
 expect(radios == sorted(["'Εχω νυχτερινό τιμολόγιο", "Δεν έχω νυχτερινό τιμολόγιο"]), f"options: {radios}")
 frames = [n.name for n in seen.get("frame", [])]

@@ -209,6 +209,55 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), kva);
     }
 
+    // However the open supply list is closed, the bill is computed from the fields as they
+    // stand: a bad field is reported, once; a value not yet committed is taken. (A middle
+    // click pastes into a field on X11 without taking the focus from the list.)
+    void supplyListClosedOverPendingFields_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("close");
+        for (const char *close : { "Esc", "a click outside", "the same item picked" }) {
+            QTest::addRow("bad day field, %s", close) << u"12x"_s << QString::fromLatin1(close);
+            QTest::addRow("uncommitted day value, %s", close)
+                << u"800"_s << QString::fromLatin1(close);
+        }
+    }
+
+    void supplyListClosedOverPendingFields()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, close);
+        QComboBox *kva = combo("ComboBoxKVA");
+        focusOn(kva);
+        edit("EditDayKWH")->setText(day);
+        boxes->clear();
+        const QString total = caption(kvz::Label::SumAll);
+        const int before = computed();
+        kva->showPopup();
+        QAbstractItemView *view = kva->view();
+        QTRY_VERIFY(view->isVisible());
+        if (close == "Esc"_L1) {
+            QTest::keyClick(view, Qt::Key_Escape);
+        } else if (close == "a click outside"_L1) {
+            QLabel *away = window->resultLabel(kvz::Label::SumAll);
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                away->mapTo(window.get(), away->rect().center()));
+        } else {
+            view->setCurrentIndex(view->model()->index(kva->currentIndex(), 0));
+            QTest::keyClick(view, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(computed() - before, 1);
+        if (day == "12x"_L1) {
+            QTRY_COMPARE(boxes->count(), 1);
+            QCOMPARE(boxes->seen[0].text, toQString(kvz::kDayFieldError));
+            QCOMPARE(caption(kvz::Label::SumAll), total);
+        } else {
+            QCOMPARE(boxes->count(), 0);
+            QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 152.29"_s);
+        }
+    }
+
     void vatListPickedFromTheOpenList()
     {
         QComboBox *fpa = combo("ComboBoxFPA");

@@ -2,7 +2,8 @@
 
 #include <QComboBox>
 
-// A drop-down list that says when its item list closes, with or without a new selection.
+// A drop-down list that says when its item list closes, with or without a new selection,
+// however it is closed: an item picked, Esc, a click outside, or the list's own button.
 // Its open list is as wide as its longest item needs (and never narrower than the closed
 // list), as Windows lists open: the form's 47-pixel lists would otherwise cut "13%" to "…"
 // beside the scroll bar.
@@ -14,10 +15,15 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void closedUp();
 
 private:
     int openListWidth() const;
+    void announceClose();
     bool open_ = false;
+    bool closing_ = false;
 };
