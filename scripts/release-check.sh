@@ -206,7 +206,7 @@ check_setup() {
 # Passes when the wizard has installed the program.
 screenshot_setup() { # setup.exe folder
     # shellcheck disable=SC2016 # the inner script expands its own variables
-    KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" timeout 300 xvfb-run -a -s "-screen 0 800x600x24 -dpi 96" bash -c '
+    KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" timeout 300 bash "$repo/tests/xvfb.sh" -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
         icewm >/dev/null 2>&1 &

@@ -16,7 +16,7 @@ mkdir -p screenshots
 shot="$PWD/screenshots/KVZ_Calcs.png"
 echo "No display: running KVZ_Calcs on a virtual X server for a screenshot."
 # shellcheck disable=SC2016 # the inner script expands its own variables
-xvfb-run -a -s "-screen 0 800x700x24 -dpi 96" bash -c '
+bash tests/xvfb.sh -s "-screen 0 800x700x24 -dpi 96" bash -c '
     "$1" & pid=$!
     sleep 3
     import -window root "$2"

@@ -21,7 +21,7 @@ binary=build/$preset/tests/ui/test_storm
 
 launch=()
 if [ "$platform" = xcb ]; then
-    launch=(xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96")
+    launch=(bash tests/xvfb.sh -s "-screen 0 1280x1024x24 -dpi 96")
 fi
 export QT_QPA_PLATFORM=$platform LC_ALL=C.UTF-8 KVZ_STORM_ACTIONS=$actions
 if [ "$preset" = asan ]; then

@@ -6,14 +6,14 @@
 # has been read; with KVZ_TYPE_DAY, that day consumption is typed and the new bill read too.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in xvfb-run dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb xauth dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "note: $tool missing, AT-SPI check skipped"; exit 0; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "note: pyatspi missing, AT-SPI check skipped"; exit 0; }
 
 export KVZ_CHECK="$here/atspi_check.py"
 # shellcheck disable=SC2016 # the inner script expands its own variables
-timeout "${KVZ_ATSPI_TIMEOUT:-120}" xvfb-run -a -s "-screen 0 640x600x24 -dpi 96" dbus-run-session -- bash -c '
+timeout "${KVZ_ATSPI_TIMEOUT:-120}" bash "$here/../xvfb.sh" -s "-screen 0 640x600x24 -dpi 96" dbus-run-session -- bash -c '
     /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
     sleep 1
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" & app=$!

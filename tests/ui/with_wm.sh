@@ -6,13 +6,13 @@
 set -u
 wm=$1
 shift
-for tool in xvfb-run xprop xmessage "$wm"; do
+for tool in Xvfb xauth xprop xmessage "$wm"; do
     command -v "$tool" >/dev/null || { echo "note: $tool missing, window-manager test skipped"; exit 0; }
 done
 KVZ_WM_READY=$(cd "$(dirname "$0")" && pwd)/wm_ready.sh
 export KVZ_WM_TEST=1 KVZ_WM=$wm KVZ_WM_READY
 # shellcheck disable=SC2016 # the inner script expands its own variables
-exec xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
+exec bash "$(dirname "$0")/../xvfb.sh" -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
     "$KVZ_WM" >/dev/null 2>&1 & wm=$!
     bash "$KVZ_WM_READY" "$KVZ_WM" "$wm" || exit 1
     QT_QPA_PLATFORM=xcb "$@"; status=$?

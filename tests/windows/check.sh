@@ -40,5 +40,5 @@ echo "expected total with VAT: $expected_start at start, $expected_new with 800 
 
 export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start
 export KVZ_NEW=$expected_new KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
-xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" bash "$here/session.sh"
+bash "$here/../xvfb.sh" -s "-screen 0 1024x768x24 -dpi 96" bash "$here/session.sh"
 echo "Wine check passed; screenshots in $out"

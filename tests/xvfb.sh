@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Runs a command on a virtual X server of its own, and ends the server with it.
+# Xvfb picks a free display number itself and tells which (-displayfd), so two runs that
+# start at the same moment never take the same display, as `xvfb-run -a` can let them (both
+# see :99 free, one server loses it, and the other run's window manager or program goes to
+# a display that is not its own). A cookie of the run's own keeps other clients out.
+# Usage: tests/xvfb.sh [-s "XVFB ARGUMENTS"] COMMAND...
+#   -s   arguments for Xvfb, as xvfb-run takes them (default "-screen 0 1280x1024x24 -dpi 96")
+# DISPLAY and XAUTHORITY are set for the command; its exit status is this script's.
+set -euo pipefail
+server_args="-screen 0 1280x1024x24 -dpi 96"
+if [ "${1:-}" = -s ]; then
+    server_args=$2
+    shift 2
+fi
+[ $# -gt 0 ] || { echo "usage: tests/xvfb.sh [-s \"XVFB ARGUMENTS\"] COMMAND..." >&2; exit 2; }
+for tool in Xvfb xauth mcookie; do
+    command -v "$tool" >/dev/null || { echo "$tool missing (Debian: xvfb, xauth)" >&2; exit 2; }
+done
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/kvz-xvfb.XXXXXX")
+server=
+cleanup() {
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+# The server reads every cookie of its file, whatever display it names; the clients look
+# theirs up by display number, so they get their entry once the number is known.
+cookie=$(mcookie)
+touch "$dir/server" "$dir/client"
+xauth -q -f "$dir/server" add :0 . "$cookie"
+# shellcheck disable=SC2086 # the server's arguments are words
+Xvfb -displayfd 3 -auth "$dir/server" -nolisten tcp $server_args 3>"$dir/display" \
+    >"$dir/log" 2>&1 &
+server=$!
+# The number is written once the server takes connections.
+for _ in $(seq 600); do
+    if grep -q '^[0-9]\+$' "$dir/display" 2>/dev/null; then break; fi
+    if ! kill -0 "$server" 2>/dev/null; then
+        echo "Xvfb did not start:" >&2
+        cat "$dir/log" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+number=$(head -n 1 "$dir/display")
+[ -n "$number" ] || { echo "Xvfb gave no display number in a minute" >&2; exit 1; }
+export DISPLAY=:$number XAUTHORITY=$dir/client
+xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+
+status=0
+"$@" || status=$?
+exit "$status"
