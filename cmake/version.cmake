@@ -81,12 +81,16 @@ configure_file(${PROJECT_SOURCE_DIR}/resources/org.example.KVZ_Calcs.metainfo.xm
 
 # The Debian changelog: the same releases, in Debian's own format. Its dates are the
 # releases' own (noon UTC), so that the package's bytes follow from the source alone.
+# The Debian revision of the package's version: "1", or "1~deb12" and "1~deb13" for the
+# packages built for Debian 12 and 13 (scripts/deb.sh).
+set(KVZ_DEBIAN_REVISION "1" CACHE STRING "Debian revision of the package's version")
 if(UNIX AND NOT APPLE)
     set(debian_changelog "")
     foreach(v IN LISTS kvz_releases)
         execute_process(COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C date -u -R -d "${kvz_date_${v}} 12:00:00 UTC"
             OUTPUT_VARIABLE rfc_date OUTPUT_STRIP_TRAILING_WHITESPACE)
-        string(APPEND debian_changelog "kvz-calcs (${v}-1) unstable; urgency=medium\n\n")
+        string(APPEND debian_changelog
+            "kvz-calcs (${v}-${KVZ_DEBIAN_REVISION}) unstable; urgency=medium\n\n")
         foreach(it IN LISTS kvz_items_${v})
             string(REPLACE "@SEMICOLON@" ";" it "${it}")
             # Debian wraps items at 80 columns, under a two-space "* " head.

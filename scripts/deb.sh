@@ -1,28 +1,52 @@
 #!/usr/bin/env bash
-# Builds the Debian package of KVZ_Calcs: dist/kvz-calcs_<version>-1_<arch>.deb, with
-# hardening flags, stripped programs and dependencies from dpkg-shlibdeps. The presets
-# deb-arm64 and deb-armhf make the package for that CPU, cross-built against Debian's
-# multiarch libraries of it (scripts/deps.sh test installs them).
+# Builds the Debian package of KVZ_Calcs for one Debian release and CPU, in a clean root of
+# that release (scripts/root.sh), against that release's own Qt:
+#   dist/kvz-calcs_<version>-1~deb12_<arch>.deb   bookworm (Debian 12, Raspberry Pi OS 12)
+#   dist/kvz-calcs_<version>-1~deb13_<arch>.deb   trixie (Debian 13, Raspberry Pi OS 13)
+# The revisions sort so that a machine upgraded from Debian 12 to 13 takes the deb13 package.
+# arm64 and armhf are cross-built against the release's multiarch Qt, MPFR and GMP for the
+# CPU. Hardening flags, stripped programs, dependencies from dpkg-shlibdeps; the package
+# must pass that release's lintian --pedantic.
 # SOURCE_DATE_EPOCH (default: the time of the checked-out commit) dates every file in it, so
 # the same commit gives the same bytes.
-# Usage: scripts/deb.sh [deb|deb-arm64|deb-armhf]   (default deb, this machine)
+# Usage: scripts/deb.sh [RELEASE [ARCH]]   RELEASE bookworm or trixie, ARCH amd64, arm64 or
+#        armhf (defaults: this machine's); as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${1:-deb}
-case $preset in
-deb | deb-arm64 | deb-armhf) ;;
-*) echo "usage: scripts/deb.sh [deb|deb-arm64|deb-armhf]" >&2; exit 2 ;;
+usage() { echo "usage: scripts/deb.sh [bookworm|trixie [amd64|arm64|armhf]]" >&2; exit 2; }
+
+# Inside the root (the checkout at /src): configure, build, pack, lintian.
+if [ "${1:-}" = --in-root ]; then
+    preset=$2 revision=$3
+    rm -rf "build/$preset/cpack"
+    cmake --preset "$preset" -DKVZ_DEBIAN_REVISION="$revision" >/dev/null
+    cmake --build --preset "$preset" >/dev/null
+    cpack --preset "$preset" >/dev/null
+    status=0
+    for deb in "build/$preset"/cpack/*.deb; do
+        lintian --pedantic --fail-on error,warning "$deb" || status=1
+        cp "$deb" dist/
+        echo "package: dist/$(basename "$deb") ($(du -h "$deb" | cut -f1)), lintian $(
+            dpkg-query -W -f='${Version}' lintian): $([ "$status" = 0 ] && echo clean || echo FAILED)"
+    done
+    exit "$status"
+fi
+
+release=${1:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
+arch=${2:-$(dpkg --print-architecture)}
+case $release in
+bookworm) revision=1~deb12 ;;
+trixie) revision=1~deb13 ;;
+*) usage ;;
+esac
+case $arch in
+amd64) preset=deb set=ci ;;
+arm64 | armhf) preset=deb-$arch set=deb-$arch ;;
+*) usage ;;
 esac
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-export SOURCE_DATE_EPOCH TZ=UTC CMAKE_BUILD_PARALLEL_LEVEL
-umask 022
-
-# Configure, build and CPack into build/<preset>/cpack.
-rm -rf "build/$preset/cpack"
-cmake --workflow --preset "$preset" >/dev/null
+export SOURCE_DATE_EPOCH CMAKE_BUILD_PARALLEL_LEVEL
 mkdir -p dist
-for deb in "build/$preset"/cpack/*.deb; do
-    cp "$deb" dist/
-    echo "package: dist/$(basename "$deb") ($(du -h "$deb" | cut -f1))"
-done
+bash scripts/root.sh "$release" "$set" \
+    env TZ=UTC bash -c 'umask 022 && exec bash scripts/deb.sh --in-root "$@"' _ "$preset" "$revision"

@@ -11,7 +11,7 @@
 #   roots    mmdebstrap alone;
 #   windows  what scripts/windows.sh needs to build and check the Windows program;
 #   release  that, the test set and what scripts/release.sh needs: NSIS, osslsigncode.
-#   deb-arm64, deb-armhf, bare, bare-arm64, bare-armhf: the sets of scripts/root.sh's roots.
+#   deb-arm64, deb-armhf, check, check-arm64, check-armhf: the sets of scripts/root.sh's roots.
 set -euo pipefail
 
 list=
@@ -35,7 +35,7 @@ case $set_name in
 run) packages=("${base[@]}") ;;
 ci) packages=("${base[@]}" "${native_tests[@]}") ;;
 test | release)
-    packages=("${base[@]}" "${native_tests[@]}" clang shellcheck clang-format mmdebstrap
+    packages=("${base[@]}" "${native_tests[@]}" clang shellcheck clang-format mmdebstrap nsis
               googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine
               wine64)
     # shellcheck disable=SC2207 # the names hold no blanks
@@ -50,8 +50,12 @@ deb-armhf)
     # shellcheck disable=SC2207
     packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git
               $(cross armhf arm-linux-gnueabihf)) ;;
-bare | bare-arm64 | bare-armhf) packages=(ca-certificates) ;;
-*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|release|deb-arm64|deb-armhf|bare|bare-arm64|bare-armhf" >&2
+check)
+    # What the package's check runs beside it; the package brings its own libraries.
+    packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
+              at-spi2-core python3-pyatspi x11-utils xdotool imagemagick) ;;
+check-arm64 | check-armhf) packages=(python3 locales file) ;;
+*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|release|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
    exit 2 ;;
 esac
 if [ "$set_name" = windows ] || [ "$set_name" = release ]; then

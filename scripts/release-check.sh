@@ -2,10 +2,14 @@
 # Proves each release artefact by installing it, running it and removing it. Any fault fails
 # the script. Screenshots are left beside the artefacts.
 # Usage:
-#   scripts/release-check.sh deb FILE.deb       install with apt-get, run, purge (as root)
-#   scripts/release-check.sh deb-foreign FILE.deb   another CPU's package: lintian, its
-#                                               files, its kvz-bill under qemu-user
+#   scripts/release-check.sh deb FILE.deb       in a fresh root of the package's Debian
+#                                               release (scripts/root.sh; as root):
+#                                               apt-get install, run, purge; an ARM
+#                                               package's kvz-bill runs under qemu-user.
+#                                               FILE.deb must lie inside the checkout.
 #   scripts/release-check.sh setup FILE.exe     install under Wine, run, upgrade, uninstall
+#   scripts/release-check.sh setup-windows-version FILE.exe   the setup stops on Windows 7
+#                                               and 8.1, installs on Windows 10
 #   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
 set -euo pipefail
@@ -33,38 +37,91 @@ finish() {
     [ "$failures" -eq 0 ]
 }
 
-# --- the Debian package --------------------------------------------------------------------
+# --- the Debian packages ----------------------------------------------------------------
+# Each package is checked in a fresh root of the Debian release it is for (scripts/root.sh),
+# as a household installs it there: apt-get install, with the dependencies from that
+# release's archive, then purge.
+deb_release() { # FILE.deb: the release its revision names (1~deb12, 1~deb13)
+    case $(dpkg-deb -f "$1" Version) in
+    *~deb12) echo bookworm ;;
+    *~deb13) echo trixie ;;
+    *) (. /etc/os-release && echo "$VERSION_CODENAME") ;;
+    esac
+}
+
+in_release_root() { # FILE.deb: this check again, inside a fresh root of the package's release
+    local deb arch set relative
+    deb=$(realpath "$1")
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    set=check
+    [ "$arch" = amd64 ] || set=check-$arch
+    relative=${deb#"$repo"/}
+    if [ "$relative" = "$deb" ]; then
+        fail "$deb is outside the checkout, which is all the root sees"
+        return
+    fi
+    echo "checking $(basename "$deb") in a fresh $(deb_release "$deb") root ($set)"
+    if KVZ_IN_ROOT=1 bash "$repo/scripts/root.sh" "$(deb_release "$deb")" "$set" \
+        bash scripts/release-check.sh deb "/src/$relative"; then
+        ok "$(basename "$deb") on $(deb_release "$deb")"
+    else
+        fail "$(basename "$deb") on $(deb_release "$deb")"
+    fi
+}
+
 check_deb() {
-    local deb out package
+    local deb out package arch release qemu=() files
     deb=$(realpath "$1")
     out=$(dirname "$deb")/checks; mkdir -p "$out"
     package=$(dpkg-deb -f "$deb" Package)
+    arch=$(dpkg-deb -f "$deb" Architecture)
+    release=$(deb_release "$deb")
+    case $arch in
+    amd64) ;;
+    arm64) qemu=(qemu-aarch64-static) ;;
+    armhf) qemu=(qemu-arm-static) ;;
+    *) fail "no emulator known for $arch"; return ;;
+    esac
 
-    check "lintian --pedantic: no error, no warning" \
-        lintian --pedantic --fail-on error,warning "$deb"
+    if command -v lintian >/dev/null; then
+        check "lintian --pedantic ($release's): no error, no warning" \
+            lintian --pedantic --fail-on error,warning "$deb"
+    fi
     check "depends on the form's face (fonts-liberation2)" \
         bash -c "dpkg-deb -f '$deb' Depends | grep -q '\\bfonts-liberation2\\b'"
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         "${sudo_cmd[@]}" apt-get purge -y -qq "$package" >/dev/null
     fi
     trap '"${sudo_cmd[@]}" apt-get purge -y -qq '"$package"' >/dev/null 2>&1 || true' EXIT
-    check "apt-get install ./$(basename "$deb")" quietly "$out/apt-install.log" \
+    # A root's package lists are not kept in its tarball.
+    [ -z "${KVZ_IN_ROOT:-}" ] || "${sudo_cmd[@]}" apt-get update -qq
+    check "apt-get install ./$(basename "$deb") on $release" quietly "$out/apt-install.log" \
         "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
-    local files
     files=$(dpkg -L "$package")
     for f in /usr/bin/KVZ_Calcs /usr/bin/kvz-bill; do
         check "$f installed" test -x "$f"
     done
-    check "kvz-bill gives the worked bills" bash "$repo/tests/cli/test_kvz_bill.sh" /usr/bin/kvz-bill
-    check "desktop-file-validate" \
-        desktop-file-validate /usr/share/applications/org.example.KVZ_Calcs.desktop
-    check "appstreamcli validate" appstreamcli validate --no-net \
-        /usr/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
-    check "man KVZ_Calcs" bash -c 'man -w KVZ_Calcs >/dev/null && man -w kvz-bill >/dev/null'
-    # The installed window, read as a screen reader reads it (the start bill), and a picture.
-    check "KVZ_Calcs starts and shows the start bill" env KVZ_SCREENSHOT="$out/deb-window.png" \
-        bash "$repo/tests/ui/test_atspi.sh" /usr/bin/KVZ_Calcs
-    check "screenshot of the installed window" test -s "$out/deb-window.png"
+    check "kvz-bill gives the worked bills${qemu:+ under ${qemu[*]}}" \
+        bash "$repo/tests/cli/test_kvz_bill.sh" "${qemu[@]}" /usr/bin/kvz-bill
+    if [ "$arch" != amd64 ]; then
+        check "its KVZ_Calcs is an $arch program" bash -c \
+            "file -b -L /usr/bin/KVZ_Calcs | grep -q -E '$([ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')'"
+    else
+        check "desktop-file-validate" \
+            desktop-file-validate /usr/share/applications/org.example.KVZ_Calcs.desktop
+        check "appstreamcli validate" appstreamcli validate --no-net \
+            /usr/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
+        check "man KVZ_Calcs" bash -c 'man -w KVZ_Calcs >/dev/null && man -w kvz-bill >/dev/null'
+        # The installed window, read as a screen reader reads it (the start bill), then a
+        # day consumption typed in as a user types it; a picture of each.
+        check "KVZ_Calcs starts, shows the start bill and the bill typed in" \
+            env KVZ_SCREENSHOT="$out/deb-$release-window.png" KVZ_TYPE_DAY=800 \
+            KVZ_EXPECT_TOTAL="Σύνολο όλων με ΦΠΑ: 152.29" \
+            KVZ_SCREENSHOT_AFTER="$out/deb-$release-window-800.png" \
+            bash "$repo/tests/ui/test_atspi.sh" /usr/bin/KVZ_Calcs
+        check "screenshots of the installed window" \
+            test -s "$out/deb-$release-window.png" -a -s "$out/deb-$release-window-800.png"
+    fi
 
     check "apt-get purge" quietly "$out/apt-purge.log" "${sudo_cmd[@]}" apt-get purge -y -qq "$package"
     trap - EXIT
@@ -75,33 +132,6 @@ check_deb() {
     done <<<"$files"
     if [ "${#left[@]}" -eq 0 ]; then ok "purge left none of the package's paths"
     else fail "purge left: ${left[*]}"; fi
-}
-
-# A package for another CPU: lintian, the same paths as this machine's package beside it,
-# and its kvz-bill, unpacked, giving the worked bills under qemu-user.
-check_deb_foreign() {
-    local deb arch qemu work native
-    deb=$(realpath "$1")
-    arch=$(dpkg-deb -f "$deb" Architecture)
-    case $arch in
-    arm64) qemu="qemu-aarch64-static" ;;
-    armhf) qemu="qemu-arm-static" ;;
-    *) fail "no emulator known for $arch"; return ;;
-    esac
-    check "lintian --pedantic ($arch): no error, no warning" \
-        lintian --pedantic --fail-on error,warning "$deb"
-    native=$(ls "$(dirname "$deb")"/kvz-calcs_"$version"-1_"$(dpkg --print-architecture)".deb 2>/dev/null || true)
-    if [ -n "$native" ]; then
-        check "the same files as $(basename "$native")" bash -c \
-            "diff <(dpkg-deb -c '$native' | awk '{print \$6}') <(dpkg-deb -c '$deb' | awk '{print \$6}')"
-    fi
-    work=$(mktemp -d /tmp/kvz-deb.XXXXXX)
-    dpkg-deb -x "$deb" "$work"
-    check "its kvz-bill gives the worked bills under $qemu" \
-        bash "$repo/tests/cli/test_kvz_bill.sh" "$qemu" -L / "$work/usr/bin/kvz-bill"
-    check "its KVZ_Calcs is an $arch program" bash -c \
-        "file -b '$work/usr/bin/KVZ_Calcs' | grep -q -E '$( [ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')'"
-    rm -rf "$work"
 }
 
 # --- the Windows setup ---------------------------------------------------------------------
@@ -123,10 +153,49 @@ uninstall_value() { # name
         2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
 }
 
+# On a Windows older than 10 version 1809 the setup stops before it writes anything, and a
+# silent run says so by its exit code; on Windows 10 the same setup installs. Each in a
+# prefix of its own, whose Windows version winecfg sets.
+# shellcheck disable=SC2030,SC2031 # each prefix's Wine settings stay in its subshell
+check_windows_version() {
+    local setup prefix status user
+    setup=$(realpath "$1")
+    for windows in win7 win81 win10; do
+        prefix=$(mktemp -d /tmp/kvz-winver.XXXXXX)
+        (
+            export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
+            wine wineboot --init >/dev/null 2>&1 </dev/null
+            wine winecfg -v "$windows" >/dev/null 2>&1 </dev/null
+            wineserver -w
+            status=0
+            wine "$setup" /S </dev/null >/dev/null 2>&1 || status=$?
+            wineserver -w
+            user=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public \
+                -printf '%f\n' | head -n 1)
+            installed=no
+            [ ! -e "$prefix/drive_c/users/$user/AppData/Local/Programs/KVZ_Calcs" ] || installed=yes
+            wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVZ_Calcs' \
+                >/dev/null 2>&1 && installed=yes
+            wineserver -k 2>/dev/null || true
+            echo "$status $installed"
+        ) >"$prefix.result" 2>/dev/null
+        read -r status installed <"$prefix.result"
+        rm -rf "$prefix" "$prefix.result"
+        if [ "$windows" = win10 ]; then
+            check "on Windows 10 the silent setup exits 0 (got $status) and installs" \
+                test "$status" = 0 -a "$installed" = yes
+        else
+            check "on $windows the silent setup stops (exit $status) and installs nothing" \
+                test "$status" != 0 -a "$installed" = no
+        fi
+    done
+}
+
 check_setup() {
     local setup out
     setup=$(realpath "$1")
     out=$(dirname "$setup")/checks; mkdir -p "$out"
+    check_windows_version "$setup"
     check "a PE32+ x86-64 program" bash -c "file -b '$setup' | grep -q '^PE32+ executable (GUI) x86-64'"
     # The manifest NSIS writes: run as the user who starts it, never ask for elevation.
     check "manifest asks for no elevation" bash -c \
@@ -261,13 +330,19 @@ check_signing() {
 }
 
 case "${1:-}" in
-deb) check_deb "$2" ;;
-deb-foreign) check_deb_foreign "$2" ;;
+deb)
+    if [ -n "${KVZ_IN_ROOT:-}" ]; then
+        check_deb "$2"
+    else
+        in_release_root "$2"
+    fi
+    ;;
 setup) check_setup "$2" ;;
+setup-windows-version) check_windows_version "$2" ;;
 signing) check_signing "$2" ;;
 sums) check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS" ;;
 *)
-    echo "usage: $0 deb FILE.deb | deb-foreign FILE.deb | setup FILE.exe | signing FILE.exe | sums FOLDER" >&2
+    echo "usage: $0 deb FILE.deb | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER" >&2
     exit 2
     ;;
 esac

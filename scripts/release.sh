@@ -3,9 +3,11 @@
 # (scripts/release-check.sh):
 #   KVZ_Calcs-<version>-win64-setup.exe   per-user Windows setup (NSIS), Greek and English
 #   KVZ_Calcs-<version>-win64.zip         the portable Windows program
-#   kvz-calcs_<version>-1_amd64.deb       the Debian package for PCs
-#   kvz-calcs_<version>-1_arm64.deb       ... for 64-bit ARM (Raspberry Pi OS 64-bit)
-#   kvz-calcs_<version>-1_armhf.deb       ... for 32-bit ARM (Raspberry Pi OS 32-bit)
+#   kvz-calcs_<version>-1~deb12_<arch>.deb   the Debian packages for Debian 12 and Raspberry
+#   kvz-calcs_<version>-1~deb13_<arch>.deb   Pi OS 12, and for Debian 13 and Raspberry Pi OS
+#                                         13, each for amd64 (PCs), arm64 and armhf (64- and
+#                                         32-bit ARM), each built in a clean root of its
+#                                         release (scripts/deb.sh)
 #   SHA256SUMS                            over all of them
 # The Windows executables and the setup are signed (Authenticode) when KVZ_SIGN_CERT and
 # KVZ_SIGN_KEY name a certificate and its key (scripts/sign.sh); otherwise nothing is signed.
@@ -30,7 +32,6 @@ timed() { # name command...
 
 step "Packages"
 bash scripts/deps.sh release
-bash scripts/deps.sh test # the cross compilers and the ARM libraries for the ARM packages
 
 rm -rf dist
 mkdir -p dist
@@ -41,21 +42,14 @@ timed "windows program and zip" bash scripts/windows.sh --no-check
 step "Windows setup"
 stage=build/windows/package/KVZ_Calcs-$version-win64
 setup=dist/KVZ_Calcs-$version-win64-setup.exe
-build_setup() {
-    # NSIS stores the payload's file times: windows.sh pinned them to SOURCE_DATE_EPOCH.
-    makensis -V2 -INPUTCHARSET UTF8 \
-        -DVERSION="$version" -DFILE_VERSION="$version.0" -DSTAGE="$PWD/$stage" \
-        -DOUTFILE="$PWD/$setup" -DICON="$PWD/resources/kvz_calcs.ico" \
-        -DCONTACT="kvz-calcs@example.org" -DHOMEPAGE="https://kvz-calcs.example.org/" \
-        resources/windows/kvz_calcs.nsi
-    bash scripts/sign.sh "$setup"
-}
-timed "setup" build_setup
+timed "setup" bash scripts/setup.sh "$stage" "$setup"
 
 step "Debian packages"
-timed "deb amd64" bash scripts/deb.sh deb
-timed "deb arm64" bash scripts/deb.sh deb-arm64
-timed "deb armhf" bash scripts/deb.sh deb-armhf
+for release in bookworm trixie; do
+    for arch in amd64 arm64 armhf; do
+        timed "deb $release $arch" bash scripts/deb.sh "$release" "$arch"
+    done
+done
 
 step "SHA256SUMS"
 (cd dist && find . -maxdepth 1 -type f \( -name '*.exe' -o -name '*.zip' -o -name '*.deb' \) \
@@ -69,10 +63,8 @@ ls -l dist
 step "Checks"
 timed "check: SHA256SUMS" bash scripts/release-check.sh sums dist
 timed "check: signing" bash scripts/release-check.sh signing "$stage/kvz-bill.exe"
-timed "check: .deb" bash scripts/release-check.sh deb dist/kvz-calcs_"$version"-1_amd64.deb
-for arch in arm64 armhf; do
-    timed "check: .deb $arch" bash scripts/release-check.sh deb-foreign \
-        dist/kvz-calcs_"$version"-1_$arch.deb
+for deb in dist/*.deb; do
+    timed "check: $(basename "$deb")" bash scripts/release-check.sh deb "$deb"
 done
 timed "check: setup" bash scripts/release-check.sh setup "$setup"
 echo "release $version: every artefact built and checked"

@@ -6,9 +6,11 @@
 #            ci          what the native build and every native test need
 #            deb-arm64, deb-armhf   that, and a cross compiler with the release's Qt, MPFR
 #                        and GMP for the CPU (multiarch), to build its Debian package
-#            bare, bare-arm64, bare-armhf   nothing more (for arm64 and armhf the CPU is
-#                        added to dpkg, and this machine's qemu-user-static put in
-#                        /usr/local/bin): where a package is installed as a household does
+#            check       the tools that check an installed package (X server, AT-SPI,
+#                        lintian): where the amd64 package is installed as a household does
+#            check-arm64, check-armhf   python3 and the locales; the CPU added to dpkg and
+#                        this machine's qemu-user-static put in /usr/local/bin: where an ARM
+#                        package is installed
 # The root is made once with mmdebstrap and kept as a tarball under ~/.cache/kvz_calcs (or
 # $KVZ_CACHE), named after the release, the set and a digest of its package list, so a
 # changed list makes a new one; KVZ_ROOT_REFRESH=1 makes it again (for the release's newest
@@ -27,7 +29,8 @@ usage() { echo "usage: scripts/root.sh bookworm|trixie SET [COMMAND...]" >&2; ex
 release=$1 set=$2
 shift 2
 case $release in bookworm | trixie) ;; *) usage ;; esac
-[ "$(id -u)" -eq 0 ] || { echo "scripts/root.sh needs root (chroot, mount)" >&2; exit 2; }
+# chroot and mount need root.
+[ "$(id -u)" -eq 0 ] || exec sudo --preserve-env bash "$0" "$release" "$set" "$@"
 [ $# -gt 0 ] || set -- bash
 
 # What the set needs, and for which CPUs.
@@ -43,6 +46,7 @@ mkdir -p "$cache"
 digest=$(printf '%s\n' "$release" "$archs" "${packages[@]}" | sha256sum | cut -c1-12)
 tarball=$cache/root-$release-$set-$digest.tar
 
+# shellcheck disable=SC2016 # apt's format and mmdebstrap's hooks expand their own variables
 make_root() {
     command -v mmdebstrap >/dev/null || bash "$repo/scripts/deps.sh" roots
     echo "making the $release root ($set) with mmdebstrap: $tarball"
@@ -60,7 +64,7 @@ make_root() {
     mmdebstrap --quiet --variant=apt --format=tar --architectures="$archs" \
         ${include:+--include="${include%,}"} \
         --customize-hook='rm -f "$1"/etc/resolv.conf' \
-        --customize-hook='[ ! -x "$1"/usr/bin/localedef ] || chroot "$1" localedef -i el_GR -f UTF-8 el_GR.UTF-8' \
+        --customize-hook='[ ! -d "$1"/usr/share/i18n/charmaps ] || chroot "$1" localedef -i el_GR -f UTF-8 el_GR.UTF-8' \
         "$release" "$tarball.part" "${sources[@]}"
     mv "$tarball.part" "$tarball"
     echo "made the $release root ($set) in $((SECONDS - t0)) s"
@@ -76,13 +80,14 @@ fi
 flock -u 9
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/kvz-root-$release.XXXXXX")
+# shellcheck disable=SC2317 # called by the trap
 cleanup() { rm -rf --one-file-system "$root"; }
 trap cleanup EXIT
 tar -xf "$tarball" -C "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 case $set in
-bare-arm64) cp /usr/bin/qemu-aarch64-static "$root/usr/local/bin/" ;;
-bare-armhf) cp /usr/bin/qemu-arm-static "$root/usr/local/bin/" ;;
+check-arm64) cp /usr/bin/qemu-aarch64-static "$root/usr/local/bin/" ;;
+check-armhf) cp /usr/bin/qemu-arm-static "$root/usr/local/bin/" ;;
 esac
 mkdir -p "$repo/build/root-$release" "$root/src"
 

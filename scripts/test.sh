@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, then runs every build the project makes, each a workflow of
-# CMakePresets.json (configure, build, test):
+# CMakePresets.json (configure, build, test), and says how long each part took:
 #   scripts/shellcheck.sh over the project's shell scripts, scripts/format.sh --check over
 #          its C and C++ files;
-#   ci     every test, warnings as errors; then the Debian package built, checked by lintian,
-#          installed with apt-get, run and purged;
+#   ci     every test, warnings as errors, on this machine (Debian 12, Qt 6.4);
+#   ci on Debian 13: the same, in a clean Debian 13 root (Qt 6.8, GCC 14; scripts/root.sh);
+#   deb    the Debian packages for PCs, for Debian 12 and 13, each built in a clean root of
+#          its release, checked by that release's lintian, then installed with apt-get in a
+#          fresh root of its release, run (the window read over AT-SPI) and purged;
 #   fuzz   the fuzz targets, briefly, when clang is there;
 #   asan   every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   soft   every test again with the software extended arithmetic;
@@ -14,41 +17,50 @@
 #          included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+t0=$SECONDS
 bash scripts/deps.sh test
+times=("packages: $((SECONDS - t0)) s")
+part() { # name command...: runs one part and notes its time
+    local name=$1 t0=$SECONDS
+    shift
+    echo "== $name"
+    "$@"
+    times+=("$name: $((SECONDS - t0)) s")
+}
 
 CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
 CTEST_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL
 export CMAKE_BUILD_PARALLEL_LEVEL CTEST_PARALLEL_LEVEL
 
-echo "== shellcheck"
-bash scripts/shellcheck.sh
-echo "== clang-format"
-bash scripts/format.sh --check
+part shellcheck bash scripts/shellcheck.sh
+part clang-format bash scripts/format.sh --check
 
-echo "== ci"
-cmake --workflow --preset ci
+part ci cmake --workflow --preset ci
+part "ci on Debian 13 (Qt 6.8)" bash scripts/root.sh trixie ci cmake --workflow --preset ci
 
-# The Debian package as a household gets it.
-bash scripts/deb.sh
-bash scripts/release-check.sh deb "dist/kvz-calcs_$(bash scripts/version.sh)-1_$(dpkg --print-architecture).deb"
+# The Debian packages for PCs as a household gets them, each on its own release.
+version=$(bash scripts/version.sh)
+deb_check() { # release revision
+    bash scripts/deb.sh "$1" amd64
+    bash scripts/release-check.sh deb "dist/kvz-calcs_$version-$2_amd64.deb"
+}
+part "deb for Debian 12" deb_check bookworm 1~deb12
+part "deb for Debian 13" deb_check trixie 1~deb13
 
 # The fuzz targets, briefly (a longer run: see README).
-if command -v clang++ >/dev/null; then
-    echo "== fuzz"
+fuzz() {
     cmake --workflow --preset fuzz
     for target in fuzz_parse fuzz_calculate; do
         echo "fuzzing $target for 20 s"
         build/fuzz/fuzz/$target -max_total_time=20 -print_final_stats=1 2>&1 | tail -n 3
     done
-fi
+}
+if command -v clang++ >/dev/null; then part fuzz fuzz; fi
 
-echo "== asan"
-cmake --workflow --preset asan
-echo "== soft"
-cmake --workflow --preset soft
+part asan cmake --workflow --preset asan
+part soft cmake --workflow --preset soft
 
 for target in aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu x86_64-w64-mingw32; do
-    echo "== $target"
     if [ "$target" = x86_64-w64-mingw32 ]; then
         # One Wine server for the whole run, instead of one start-up per test, in the prefix
         # the toolchain file gives the tests. The prefix is made first, away from ctest's
@@ -60,5 +72,24 @@ for target in aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu x86_64-w64-mi
         trap 'wineserver -k 2>/dev/null || true' EXIT
         wine wineboot --init >/dev/null 2>&1 </dev/null
     fi
-    cmake --workflow --preset "$target"
+    part "$target" cmake --workflow --preset "$target"
 done
+
+# The Windows setup stops on a Windows older than the program runs on. Proven on a setup made
+# by the same script around the kvz-bill.exe just built (the window needs the Qt for Windows
+# that scripts/windows.sh builds, too long for every run; scripts/release.sh checks the real
+# setup the same way).
+setup_windows_version() {
+    local stage=build/x86_64-w64-mingw32/setup-stage
+    rm -rf "$stage"
+    mkdir -p "$stage/licenses"
+    cp build/x86_64-w64-mingw32/tools/kvz-bill.exe "$stage/kvz-bill.exe"
+    cp build/x86_64-w64-mingw32/tools/kvz-bill.exe "$stage/KVZ_Calcs.exe"
+    cp LICENSE "$stage/LICENSE.txt"
+    cp resources/windows/QT-NOTICE.txt "$stage/licenses/"
+    bash scripts/setup.sh "$stage" build/x86_64-w64-mingw32/setup-stand-in.exe
+    bash scripts/release-check.sh setup-windows-version build/x86_64-w64-mingw32/setup-stand-in.exe
+}
+part "Windows setup's version check" setup_windows_version
+echo "== times"
+printf '%s\n' "${times[@]}" "all: $((SECONDS - t0)) s"

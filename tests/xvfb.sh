@@ -20,6 +20,7 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kvz-xvfb.XXXXXX")
 server=
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null || true

@@ -16,6 +16,8 @@ ManifestSupportedOS all
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
 !include "LogicLib.nsh"
+!include "WinVer.nsh"
+!include "x64.nsh"
 
 !define PRODUCT "KVZ_Calculator"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\KVZ_Calcs"
@@ -74,7 +76,18 @@ LangString CloseFirst ${LANG_ENGLISH} "${PRODUCT} is running. Close it, then cho
     ${Loop}
 !macroend
 
+; The program is built with Qt 6, which runs on 64-bit Windows 10 version 1809 (build 17763)
+; and later; on an older Windows it would stop at start with "entry point not found". So the
+; setup stops first, before it has written anything, in both languages (the wizard's
+; language is not chosen yet), and a silent run exits with code 2.
 Function .onInit
+    ${IfNot} ${AtLeastWin10}
+    ${OrIfNot} ${AtLeastBuild} 17763
+    ${OrIfNot} ${RunningX64}
+        MessageBox MB_OK|MB_ICONSTOP "Το ${PRODUCT} χρειάζεται Windows 10 (έκδοση 1809) ή νεότερα, 64-bit. Η εγκατάσταση σταματά χωρίς να αλλάξει τίποτα.$\r$\n$\r$\n${PRODUCT} needs Windows 10 (version 1809) or later, 64-bit. Setup stops without changing anything." /SD IDOK
+        SetErrorLevel 2
+        Quit
+    ${EndIf}
     SetShellVarContext current
     !insertmacro CloseRunningCopy
 FunctionEnd

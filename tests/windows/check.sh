@@ -40,5 +40,11 @@ echo "expected total with VAT: $expected_start at start, $expected_new with 800 
 
 export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start
 export KVZ_NEW=$expected_new KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
+# A Wine server outlives its last program by a few seconds, and a program started meanwhile
+# joins it, with the display it was started with: the kvz-bill runs above had none, so the
+# window would go nowhere. The session starts its own server, on its own display; so does
+# every run that comes after it in the same prefix.
+wineserver -k 2>/dev/null || true
+wineserver -w
 bash "$here/../xvfb.sh" -s "-screen 0 1024x768x24 -dpi 96" bash "$here/session.sh"
 echo "Wine check passed; screenshots in $out"
