@@ -22,7 +22,7 @@ fi
 set_name=${1:-run}
 
 base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2
-      fonts-dejavu-core xvfb xauth imagemagick)
+      fonts-dejavu-core xvfb xauth x11-utils imagemagick)
 native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
               x11-utils file lintian dpkg-dev git)

@@ -13,8 +13,14 @@ KVZ_WM_READY=$(cd "$(dirname "$0")" && pwd)/wm_ready.sh
 export KVZ_WM_TEST=1 KVZ_WM=$wm KVZ_WM_READY
 # shellcheck disable=SC2016 # the inner script expands its own variables
 exec bash "$(dirname "$0")/../xvfb.sh" -s "-screen 0 1280x1024x24 -dpi 96" bash -c '
-    "$KVZ_WM" >/dev/null 2>&1 & wm=$!
-    bash "$KVZ_WM_READY" "$KVZ_WM" "$wm" || exit 1
+    log=$(mktemp)
+    trap "rm -f $log" EXIT
+    "$KVZ_WM" >"$log" 2>&1 & wm=$!
+    if ! bash "$KVZ_WM_READY" "$KVZ_WM" "$wm"; then
+        echo "$KVZ_WM said (display $DISPLAY):"
+        cat "$log"
+        exit 1
+    fi
     QT_QPA_PLATFORM=xcb "$@"; status=$?
     kill "$wm" 2>/dev/null
     exit $status
