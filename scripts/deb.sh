@@ -18,7 +18,9 @@ usage() { echo "usage: scripts/deb.sh [bookworm|trixie [amd64|arm64|armhf]]" >&2
 # Inside the root (the checkout at /src): configure, build, pack, lintian.
 if [ "${1:-}" = --in-root ]; then
     preset=$2 revision=$3
-    rm -rf "build/$preset/cpack"
+    # From an empty build folder: a program left from an earlier build of other sources can
+    # differ in its build ID, and the package would not follow from the commit alone.
+    rm -rf "build/$preset"
     cmake --preset "$preset" -DKVZ_DEBIAN_REVISION="$revision" >/dev/null
     cmake --build --preset "$preset" >/dev/null
     cpack --preset "$preset" >/dev/null
