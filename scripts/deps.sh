@@ -25,7 +25,7 @@ base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev font
       fonts-dejavu-core xvfb xauth x11-utils imagemagick)
 native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
-              x11-utils file lintian dpkg-dev git)
+              file lintian dpkg-dev git)
 cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
     echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
         "libgmp-dev:$1"
@@ -42,14 +42,11 @@ test | release)
     packages+=($(cross arm64 aarch64-linux-gnu) $(cross armhf arm-linux-gnueabihf)) ;;
 roots) packages=(mmdebstrap) ;;
 windows) ;;
-deb-arm64)
-    # shellcheck disable=SC2207
-    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git
-              $(cross arm64 aarch64-linux-gnu)) ;;
-deb-armhf)
-    # shellcheck disable=SC2207
-    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git
-              $(cross armhf arm-linux-gnueabihf)) ;;
+deb-arm64 | deb-armhf)
+    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git)
+    # shellcheck disable=SC2207 # the names hold no blanks
+    if [ "$set_name" = deb-arm64 ]; then packages+=($(cross arm64 aarch64-linux-gnu))
+    else packages+=($(cross armhf arm-linux-gnueabihf)); fi ;;
 check)
     # What the package's check runs beside it; the package brings its own libraries.
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
@@ -63,8 +60,7 @@ if [ "$set_name" = windows ] || [ "$set_name" = release ]; then
                dpkg-dev wine wine64 icewm x11-utils xdotool tesseract-ocr tesseract-ocr-ell zip python3)
 fi
 if [ "$set_name" = release ]; then
-    packages+=(nsis lintian osslsigncode openssl file desktop-file-utils appstream at-spi2-core
-               python3-pyatspi dbus)
+    packages+=(osslsigncode openssl) # the rest of what its checks need is in the test set
 fi
 if [ -n "$list" ]; then
     printf '%s\n' "${packages[@]}" | awk '!seen[$0]++'

@@ -50,9 +50,10 @@ deb_release() { # FILE.deb: the release its revision names (1~deb12, 1~deb13)
 }
 
 in_release_root() { # FILE.deb: this check again, inside a fresh root of the package's release
-    local deb arch set relative
+    local deb arch set relative release
     deb=$(realpath "$1")
     arch=$(dpkg-deb -f "$deb" Architecture)
+    release=$(deb_release "$deb")
     set=check
     [ "$arch" = amd64 ] || set=check-$arch
     relative=${deb#"$repo"/}
@@ -60,12 +61,12 @@ in_release_root() { # FILE.deb: this check again, inside a fresh root of the pac
         fail "$deb is outside the checkout, which is all the root sees"
         return
     fi
-    echo "checking $(basename "$deb") in a fresh $(deb_release "$deb") root ($set)"
-    if KVZ_IN_ROOT=1 bash "$repo/scripts/root.sh" "$(deb_release "$deb")" "$set" \
+    echo "checking $(basename "$deb") in a fresh $release root ($set)"
+    if KVZ_IN_ROOT=1 bash "$repo/scripts/root.sh" "$release" "$set" \
         bash scripts/release-check.sh deb "/src/$relative"; then
-        ok "$(basename "$deb") on $(deb_release "$deb")"
+        ok "$(basename "$deb") on $release"
     else
-        fail "$(basename "$deb") on $(deb_release "$deb")"
+        fail "$(basename "$deb") on $release"
     fi
 }
 
@@ -136,6 +137,10 @@ check_deb() {
 
 # --- the Windows setup ---------------------------------------------------------------------
 wine_prefix=
+wine_user() { # PREFIX: the Windows user Wine made there
+    find "$1/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' \
+        | head -n 1
+}
 wine_files() { # what the prefix holds, Wine's own churn left out
     (cd "$wine_prefix" && find drive_c -path 'drive_c/windows' -prune -o -print | LC_ALL=C sort \
         | grep -v -E '/Temp(/|$)|/temp(/|$)')
@@ -158,7 +163,7 @@ uninstall_value() { # name
 # prefix of its own, whose Windows version winecfg sets.
 # shellcheck disable=SC2030,SC2031 # each prefix's Wine settings stay in its subshell
 check_windows_version() {
-    local setup prefix status user
+    local setup prefix status installed windows
     setup=$(realpath "$1")
     for windows in win7 win81 win10; do
         prefix=$(mktemp -d /tmp/kvz-winver.XXXXXX)
@@ -170,8 +175,7 @@ check_windows_version() {
             status=0
             wine "$setup" /S </dev/null >/dev/null 2>&1 || status=$?
             wineserver -w
-            user=$(find "$prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public \
-                -printf '%f\n' | head -n 1)
+            user=$(wine_user "$prefix")
             installed=no
             [ ! -e "$prefix/drive_c/users/$user/AppData/Local/Programs/KVZ_Calcs" ] || installed=yes
             wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\KVZ_Calcs' \
@@ -215,8 +219,7 @@ check_setup() {
     wineserver -w
     check "setup /S exits 0 (got $status)" test "$status" = 0
     local user appdata instdir lnk
-    user=$(find "$wine_prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public \
-        -printf '%f\n' | head -n 1)
+    user=$(wine_user "$wine_prefix")
     appdata=$wine_prefix/drive_c/users/$user/AppData
     instdir=$appdata/Local/Programs/KVZ_Calcs
     lnk="$appdata/Roaming/Microsoft/Windows/Start Menu/Programs/KVZ_Calculator.lnk"

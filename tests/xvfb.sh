@@ -20,12 +20,16 @@ done
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kvz-xvfb.XXXXXX")
 server=
-# shellcheck disable=SC2317 # called by the trap
-cleanup() {
+stop_server() {
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null || true
         wait "$server" 2>/dev/null || true
+        server=
     fi
+}
+# shellcheck disable=SC2317 # called by the trap
+cleanup() {
+    stop_server
     rm -rf "$dir"
 }
 trap cleanup EXIT
@@ -73,9 +77,7 @@ for _ in 1 2 3 4 5; do
         started=1
         break
     fi
-    kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-    server=
+    stop_server
 done
 if [ -z "$started" ]; then
     echo "Xvfb did not start:" >&2
