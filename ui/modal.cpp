@@ -1,8 +1,11 @@
 #include "ui/modal.h"
 
+#include "ui/controls/windowframe.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <exception>
 
@@ -36,20 +39,39 @@ void reportCaughtFailure()
 
 namespace {
 
+// The window's frame as the platform knows it now. QWidget's own frameGeometry() keeps a copy
+// of the frame's margins taken at the window's last move or resize; an X11 window manager
+// may report the frame after that, and the copy stays empty until the window moves again.
+// The platform window reads the report whenever it changes.
+QRect outerFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->handle() ? handle->frameGeometry() : window->frameGeometry();
+}
+
+QRect innerGeometry(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    return handle && handle->handle() ? handle->geometry() : window->geometry();
+}
+
 void centreFrame(QWidget *window)
 {
     if (const QScreen *s = window->screen()) {
-        QRect frame = window->frameGeometry();
+        const QRect frame = outerFrame(window);
+        QRect target = frame;
         // The whole desktop's centre, as Windows' poDesktopCenter: a panel taking part of the
         // screen does not move it.
-        frame.moveCenter(s->geometry().center());
-        window->move(frame.topLeft());
+        target.moveCenter(s->geometry().center());
+        // Moved by the difference, so that whatever frame QWidget assumes, it cancels out.
+        window->move(window->pos() + (target.topLeft() - frame.topLeft()));
     }
 }
 
 // Waits for the window's frame, then fits and centres the window once. Where the platform
 // knows the frame as soon as the window exists (Windows), that is at its first showing,
-// before anything is drawn; an X11 window manager tells it after mapping the window.
+// before anything is drawn; an X11 window manager reports it after mapping the window,
+// sometimes after the window's last move or paint, so the report itself is waited for too.
 class FrameCentring : public QObject {
 public:
     FrameCentring(QWidget *window, QSize outerSize)
@@ -58,6 +80,7 @@ public:
         , outerSize_(outerSize)
     {
         window->installEventFilter(this);
+        watchFrameReports(window, this, [this] { centreOnceFramed(); });
     }
 
 protected:
@@ -66,23 +89,31 @@ protected:
         if (watched == window_
             && (event->type() == QEvent::Show || event->type() == QEvent::Move
                 || event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
-            const QRect frame = window_->frameGeometry();
-            const QRect inner = window_->geometry();
-            if (frame != inner) {
-                window_->removeEventFilter(this);
-                if (outerSize_.isValid()) {
-                    window_->setFixedSize(outerSize_ - (frame.size() - inner.size()));
-                }
-                centreFrame(window_);
-                deleteLater();
-            }
+            centreOnceFramed();
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void centreOnceFramed()
+    {
+        if (done_)
+            return;
+        const QRect frame = outerFrame(window_);
+        const QRect inner = innerGeometry(window_);
+        if (frame == inner)
+            return;
+        done_ = true;
+        window_->removeEventFilter(this);
+        if (outerSize_.isValid())
+            window_->setFixedSize(outerSize_ - (frame.size() - inner.size()));
+        centreFrame(window_);
+        deleteLater();
+    }
+
     QWidget *window_;
     QSize outerSize_;
+    bool done_ = false;
 };
 
 } // namespace

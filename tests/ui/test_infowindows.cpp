@@ -26,6 +26,13 @@ QStringList shownLines(const QString &text)
     return withLineBreaks(text).split(u'\n');
 }
 
+// A window's frame as the platform reports it now. QWidget::frameGeometry() may keep the margins
+// from before the window manager framed the window until the window moves again.
+QRect outerFrame(const QWidget *w)
+{
+    return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
+}
+
 #if defined(KVZ_HAVE_XCB)
 xcb_connection_t *x11Connection()
 {
@@ -181,8 +188,8 @@ private Q_SLOTS:
             };
             check(w->windowTitle() == u"Να ξεκαθαρίσουμε κάτι..."_s, u"caption"_s);
             // 640 × 540 outside wherever the frame is known; else the classic frame assumed.
-            const bool framed = w->frameGeometry() != w->geometry();
-            check(framed ? w->frameGeometry().size() == kPositionOuterSize
+            const bool framed = outerFrame(w) != w->geometry();
+            check(framed ? outerFrame(w).size() == kPositionOuterSize
                          : w->size() == kPositionClientSize,
                 u"size"_s);
             check(w->parentWidget() == &window, u"owner"_s);
@@ -293,19 +300,19 @@ private Q_SLOTS:
         if (!qEnvironmentVariableIsSet("KVZ_WM_TEST"))
             QSKIP("needs a window manager (tests/ui/with_wm.sh)");
         const auto centreOffset = [](QWidget *w) {
-            const QPoint c = w->frameGeometry().center();
+            const QPoint c = outerFrame(w).center();
             const QPoint want = w->screen()->geometry().center();
             return (c - want).manhattanLength();
         };
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY_WITH_TIMEOUT(window.frameGeometry() != window.geometry(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(outerFrame(&window) != window.geometry(), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(centreOffset(&window) <= 1,
-            qPrintable(u"main window frame %1,%2 %3×%4"_s.arg(window.frameGeometry().x())
-                           .arg(window.frameGeometry().y())
-                           .arg(window.frameGeometry().width())
-                           .arg(window.frameGeometry().height())),
+            qPrintable(u"main window frame %1,%2 %3×%4"_s.arg(outerFrame(&window).x())
+                           .arg(outerFrame(&window).y())
+                           .arg(outerFrame(&window).width())
+                           .arg(outerFrame(&window).height())),
             30000);
         QCOMPARE(window.size(), QSize(495, 546));
 
@@ -313,12 +320,12 @@ private Q_SLOTS:
         QString problem = u"not opened"_s;
         windows.onOpen = [&](QWidget *w) {
             QDeadlineTimer deadline(30000);
-            while (!deadline.hasExpired() && w->frameGeometry() == w->geometry())
+            while (!deadline.hasExpired() && outerFrame(w) == w->geometry())
                 QTest::qWait(10);
             while (!deadline.hasExpired()
-                && (w->frameGeometry().size() != kPositionOuterSize || centreOffset(w) > 1))
+                && (outerFrame(w).size() != kPositionOuterSize || centreOffset(w) > 1))
                 QTest::qWait(10);
-            const QRect f = w->frameGeometry();
+            const QRect f = outerFrame(w);
             problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1
                 ? QString()
                 : u"position window frame %1,%2 %3×%4"_s.arg(f.x()).arg(f.y()).arg(f.width()).arg(

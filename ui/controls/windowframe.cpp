@@ -4,6 +4,9 @@
 #include <QWidget>
 
 #if defined(KVZ_HAVE_XCB)
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QPointer>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -11,26 +14,95 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #endif
+
+#if defined(KVZ_HAVE_XCB)
+namespace {
+
+// The X connection Qt draws through, or none (another platform, the offscreen one included).
+xcb_connection_t *x11Connection()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t x11Atom(xcb_connection_t *connection, const char *name)
+{
+    const xcb_intern_atom_cookie_t cookie
+        = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+class FrameReports : public QObject, public QAbstractNativeEventFilter {
+public:
+    FrameReports(QWidget *window, QObject *owner, xcb_atom_t atom, std::function<void()> onReport)
+        : QObject(owner)
+        , window_(window)
+        , atom_(atom)
+        , onReport_(std::move(onReport))
+    {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~FrameReports() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    FrameReports(const FrameReports &) = delete;
+    FrameReports &operator=(const FrameReports &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType != "xcb_generic_event_t" || !window_)
+            return false;
+        const auto *event = static_cast<const xcb_generic_event_t *>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (change->atom == atom_ && change->window == xcb_window_t(window_->internalWinId())) {
+            // Qt itself reads the event after this filter: the callback comes once it has.
+            QMetaObject::invokeMethod(
+                this, [this] { onReport_(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    xcb_atom_t atom_;
+    std::function<void()> onReport_;
+};
+
+} // namespace
+#endif
+
+void watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport)
+{
+#if defined(KVZ_HAVE_XCB)
+    if (xcb_connection_t *connection = x11Connection()) {
+        const xcb_atom_t atom = x11Atom(connection, "_NET_FRAME_EXTENTS");
+        if (atom != XCB_ATOM_NONE)
+            new FrameReports(window, owner, atom, std::move(onReport));
+    }
+#else
+    (void)window;
+    (void)owner;
+    (void)onReport;
+#endif
+}
 
 void askForFrame(QWidget *window, FrameActions actions)
 {
 #if defined(KVZ_HAVE_XCB)
     // The offscreen platform answers for X11 too, without a connection of its own.
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->windowHandle())
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window->windowHandle())
         return;
-    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection)
+    const xcb_atom_t atom = x11Atom(connection, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
-    static constexpr char kName[] = "_MOTIF_WM_HINTS";
-    const xcb_intern_atom_cookie_t cookie
-        = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(kName)), kName);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    if (!reply)
-        return;
-    const xcb_atom_t atom = reply->atom;
-    std::free(reply);
 
     // The Motif hints: flags, functions, decorations, input mode, status.
     enum : std::uint32_t {

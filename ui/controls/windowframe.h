@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // What the window manager's frame of a window offers. Qt's own hints on X11 always allow
@@ -15,3 +18,8 @@ enum class FrameActions {
 // and before it is shown, e.g. from showEvent: Qt writes its own hints only when it creates
 // the window or its flags change.
 void askForFrame(QWidget *window, FrameActions actions);
+
+// Calls onReport from the event loop each time the window manager reports the window's frame
+// anew (on X11 it writes _NET_FRAME_EXTENTS, at times after the window's last move); never on
+// other platforms, where the frame is known with the window. Stops when `owner` goes.
+void watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport);
