@@ -6,11 +6,8 @@
 class QWidget;
 class QDialog;
 
-// The program's contact values, shared by the About text and the position statement.
-inline constexpr char16_t kWebAddress[] = u"https://kvz-calcs.example.org/";
-inline constexpr char16_t kEmailAddress[] = u"kvz-calcs@example.org";
-
-// The information texts, built anew on every call with their own CR and LF sequences.
+// The information texts (texts/infotexts.h), built anew on every call with their own CR and
+// LF sequences.
 QString versionText();
 QString aboutText();
 QString positionStatementText();

@@ -4,6 +4,8 @@
 #include "ui/formkvz_calcs.h"
 #include "ui/infowindows.h"
 
+#include "texts/infotexts.h"
+
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -117,8 +119,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.count(QString()), 1);
         QVERIFY(lines[2].isEmpty());
-        QCOMPARE(lines[3], u" "_s + QString::fromUtf16(kWebAddress));
-        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf16(kEmailAddress));
+        QCOMPARE(lines[3], u" "_s + QString::fromUtf8(kvz::kWebAddress));
+        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf8(kvz::kEmailAddress));
         QVERIFY(text.contains(u"\r\n\n "_s)); // A2 CR LF LF space web
         QVERIFY(lines[0].contains(u"ολοκλήρωμα"_s));
         QVERIFY(lines[1].contains(u"παντόφλας"_s));
@@ -132,8 +134,8 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.count(QString()), 1);
         QVERIFY(lines[2].isEmpty());
-        QCOMPARE(lines[3], QString::fromUtf16(kWebAddress));
-        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf16(kEmailAddress));
+        QCOMPARE(lines[3], QString::fromUtf8(kvz::kWebAddress));
+        QCOMPARE(lines[4], u"e-mail: "_s + QString::fromUtf8(kvz::kEmailAddress));
         for (const QString &piece : { u"±2,00 €"_s, u"75°"_s, u"4,63 €/MWh"_s, u"5,99 €/MWh"_s,
                  u"8,74 €/MWh"_s, u"μά-μπο"_s, u"«Ειδικό τέλος μείωσης εκπομπών αερίων ρύπων»"_s })
             QVERIFY2(lines[0].contains(piece), qPrintable(piece));
