@@ -41,7 +41,19 @@ template <> inline SoftExtended extendedValue<SoftExtended>(const ExtendedConsta
 // unit's status flags for the native type, MPFR's flags for the software one.
 template <class X> struct ArithmeticFaults {
     static void clear() { std::feclearexcept(FE_ALL_EXCEPT); }
-    static bool raised() { return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0; }
+#if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
+    static bool raised()
+    {
+        return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
+    }
+#else
+    // WebAssembly keeps no floating-point status flags; its bills use the software type,
+    // which keeps its own.
+    static bool raised()
+    {
+        return false;
+    }
+#endif
 };
 
 #if defined(KVZ_HAVE_MPFR)

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs that are not installed yet.
-# Usage: scripts/deps.sh [run|ci|test|roots|windows|release]
+# Usage: scripts/deps.sh [run|ci|test|roots|windows|web|release]
 #        scripts/deps.sh --list SET     prints SET's packages, one a line, installs nothing
 #   run      what building and starting the program needs;
 #   ci       that and what every native test needs (the ci preset), the Debian package's
 #            check included: what the clean Debian roots of scripts/root.sh hold;
 #   test     that and what the rest of the test command needs: the cross compilers and
 #            emulators, the other CPUs' libraries, the sanitizers' and fuzzers' clang, the
-#            linters, and mmdebstrap for the clean roots;
+#            linters, mmdebstrap for the clean roots, and the browser edition's set (web);
 #   roots    mmdebstrap alone;
 #   windows  what scripts/windows.sh needs to build and check the Windows program;
+#   web      what scripts/web.sh needs to build the browser edition, and its tests' browser;
 #   release  that, the test set and what scripts/release.sh needs: NSIS, osslsigncode.
 #   deb-arm64, deb-armhf, check, check-arm64, check-armhf: the sets of scripts/root.sh's roots.
 set -euo pipefail
@@ -26,6 +27,9 @@ base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev font
 native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
               file lintian dpkg-dev git)
+# The browser edition's compiler and the sources of the libraries it builds for WebAssembly's
+# sake, and the headless browser its tests drive.
+web=(emscripten nodejs dpkg-dev python3 zip unzip chromium chromium-driver python3-selenium)
 cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
     echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
         "libgmp-dev:$1"
@@ -37,11 +41,12 @@ ci) packages=("${base[@]}" "${native_tests[@]}") ;;
 test | release)
     packages=("${base[@]}" "${native_tests[@]}" clang shellcheck clang-format mmdebstrap nsis
               googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine
-              wine64)
+              wine64 "${web[@]}")
     # shellcheck disable=SC2207 # the names hold no blanks
     packages+=($(cross arm64 aarch64-linux-gnu) $(cross armhf arm-linux-gnueabihf)) ;;
 roots) packages=(mmdebstrap) ;;
 windows) ;;
+web) packages=("${web[@]}") ;;
 deb-arm64 | deb-armhf)
     packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git)
     # shellcheck disable=SC2207 # the names hold no blanks
@@ -52,7 +57,7 @@ check)
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
               at-spi2-core python3-pyatspi x11-utils xdotool imagemagick) ;;
 check-arm64 | check-armhf) packages=(python3 locales file) ;;
-*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|release|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
+*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|web|release|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
    exit 2 ;;
 esac
 if [ "$set_name" = windows ] || [ "$set_name" = release ]; then

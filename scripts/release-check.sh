@@ -12,6 +12,9 @@
 #                                               and 8.1, installs on Windows 10
 #   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
+#   scripts/release-check.sh web FILE.zip       unzip into an empty folder and open the page
+#                                               from there in headless Chromium: the page's
+#                                               whole test (tests/web/test_page.py)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 version=$(bash "$repo/scripts/version.sh")
@@ -332,6 +335,23 @@ check_signing() {
     trap - EXIT
 }
 
+check_web() { # zip
+    local zip work
+    zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    check "unzip $(basename "$zip")" unzip -q "$zip" -d "$work"
+    local page
+    page=$(find "$work" -name index.html | head -n 1)
+    check "one folder with the page, its manifest, icons and service worker" \
+        test -f "$(dirname "$page")/manifest.webmanifest" -a -f "$(dirname "$page")/sw.js" \
+        -a -f "$(dirname "$page")/icon-256.png"
+    check "the page's tests, opened from that folder" \
+        /usr/bin/python3 "$repo/tests/web/test_page.py" "$page" "$(dirname "$zip")"
+    rm -rf "$work"
+    trap - EXIT
+}
+
 case "${1:-}" in
 deb)
     if [ -n "${KVZ_IN_ROOT:-}" ]; then
@@ -344,8 +364,9 @@ setup) check_setup "$2" ;;
 setup-windows-version) check_windows_version "$2" ;;
 signing) check_signing "$2" ;;
 sums) check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS" ;;
+web) check_web "$2" ;;
 *)
-    echo "usage: $0 deb FILE.deb | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER" >&2
+    echo "usage: $0 deb FILE.deb | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER | web FILE.zip" >&2
     exit 2
     ;;
 esac

@@ -8,6 +8,8 @@
 #                                         13, each for amd64 (PCs), arm64 and armhf (64- and
 #                                         32-bit ARM), each built in a clean root of its
 #                                         release (scripts/deb.sh)
+#   KVZ_Calcs-<version>-web.zip           the browser edition: one page that works offline,
+#                                         opened from its folder or served (scripts/web.sh)
 #   SHA256SUMS                            over all of them
 # The Windows executables and the setup are signed (Authenticode) when KVZ_SIGN_CERT and
 # KVZ_SIGN_KEY name a certificate and its key (scripts/sign.sh); otherwise nothing is signed.
@@ -51,6 +53,10 @@ for release in bookworm trixie; do
     done
 done
 
+step "Browser edition"
+timed "web page and zip" bash scripts/web.sh
+rm -rf dist/web # the zip holds it
+
 step "SHA256SUMS"
 (cd dist && find . -maxdepth 1 -type f \( -name '*.exe' -o -name '*.zip' -o -name '*.deb' \) \
     -printf '%f\n' | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
@@ -67,4 +73,5 @@ for deb in dist/*.deb; do
     timed "check: $(basename "$deb")" bash scripts/release-check.sh deb "$deb"
 done
 timed "check: setup" bash scripts/release-check.sh setup "$setup"
+timed "check: web zip" bash scripts/release-check.sh web "dist/KVZ_Calcs-$version-web.zip"
 echo "release $version: every artefact built and checked"

@@ -14,7 +14,9 @@
 #   aarch64-linux-gnu, arm-linux-gnueabihf (the window too), i686-linux-gnu and
 #   x86_64-w64-mingw32: the bill, kvz-bill and their tests built with Debian's cross
 #          compilers and run on the target through qemu-user or Wine, the golden bills
-#          included.
+#          included;
+#   web    the browser edition (scripts/web.sh): the bill's tests and the golden bills in
+#          WebAssembly under node, and the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 t0=$SECONDS
@@ -91,5 +93,6 @@ setup_windows_version() {
     bash scripts/release-check.sh setup-windows-version build/x86_64-w64-mingw32/setup-stand-in.exe
 }
 part "Windows setup's version check" setup_windows_version
+part "web (wasm under node, the page in Chromium)" bash scripts/web.sh --test
 echo "== times"
 printf '%s\n' "${times[@]}" "all: $((SECONDS - t0)) s"

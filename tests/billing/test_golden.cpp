@@ -132,7 +132,7 @@ std::string describe(const kvz::BillInputs &in)
 }
 
 constexpr std::uint64_t kSeed = 20261215;
-constexpr std::size_t kWrittenCount = 100000;
+[[maybe_unused]] constexpr std::size_t kWrittenCount = 100000;
 
 int writeTable(const char *path)
 {

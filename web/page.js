@@ -1,0 +1,209 @@
+// The browser edition's window: the same triggers, boxes and colour schemes as the desktop
+// window, around the bill compiled to WebAssembly (createKvzBill, from entry.cpp).
+'use strict';
+(() => {
+    const $ = (id) => document.getElementById(id);
+    const form = $('FormKVZ_Calcs');
+    const stage = $('Stage');
+    const edits = [$('EditDayKWH'), $('EditNightKWH'), $('EditDays')];
+    const lists = [$('ComboBoxKVA'), $('ComboBoxFPA')];
+    const inputs = [...edits, ...lists]; // the five inputs the colour schemes come back to
+    const box = $('MessageBox');
+    const position = $('PositionWindow');
+    let bill = null;
+
+    // The decimal separator of the browser's language, as the desktop takes the user's.
+    const separator = (() => {
+        try {
+            const part = new Intl.NumberFormat(navigator.language || 'en-US')
+                .formatToParts(1.5).find((p) => p.type === 'decimal');
+            return part ? part.value : '.';
+        } catch (e) {
+            return '.';
+        }
+    })();
+
+    // --- the form's size: its own at 100 %, scaled down to a narrower screen -------------
+    const formWidth = form.offsetWidth;
+    function fitToScreen() {
+        const width = document.documentElement.clientWidth || window.innerWidth;
+        const scale = Math.min(1, width / formWidth);
+        stage.style.setProperty('--scale', String(scale));
+        const outer = Math.min(1, (width - 8) / 640, (window.innerHeight - 8) / 540);
+        position.style.setProperty('--scale', String(Math.max(outer, 0.3)));
+    }
+    window.addEventListener('resize', fitToScreen);
+    fitToScreen();
+
+    // --- boxes ------------------------------------------------------------------------------
+    // A box is modal: the page takes no input while it is open, and the focus comes back to
+    // where it was once it closes. The returned promise settles then.
+    let openBoxes = 0;
+    function showModal(dialog, first) {
+        const before = document.activeElement;
+        openBoxes += 1;
+        dialog.dataset.shown = String(Number(dialog.dataset.shown || 0) + 1);
+        return new Promise((resolve) => {
+            dialog.addEventListener('close', () => {
+                openBoxes -= 1;
+                if (before && before !== document.body && !before.disabled
+                    && typeof before.focus === 'function') {
+                    before.focus({ preventScroll: true });
+                }
+                resolve();
+            }, { once: true });
+            dialog.showModal();
+            first.focus();
+        });
+    }
+
+    function messageBox(kind, text) {
+        box.className = 'box ' + kind;
+        $('MessageBoxCaption').textContent = kind === 'error' ? 'Error' : 'Information';
+        // Each CR, LF and CR LF is one line break.
+        $('MessageBoxText').textContent = text.replace(/\r\n?/g, '\n');
+        return showModal(box, $('MessageBoxOK'));
+    }
+    $('MessageBoxOK').addEventListener('click', () => box.close());
+
+    // --- the bill ---------------------------------------------------------------------------
+    // One computation; resolves once an error box, if any, has been closed.
+    function calculate() {
+        const reply = JSON.parse(bill.ccall('kvz_calculate', 'string',
+            ['number', 'number', 'number', 'string', 'string', 'string', 'string'],
+            [$('RadioButton1').checked ? 1 : 0, $('ComboBoxFPA').selectedIndex,
+                $('ComboBoxKVA').selectedIndex, edits[0].value, edits[1].value,
+                edits[2].value, separator]));
+        if (reply.nightText !== undefined) edits[1].value = reply.nightText;
+        edits[1].disabled = !reply.nightEnabled;
+        if (reply.error) return messageBox('error', reply.error);
+        for (const label of reply.labels) $(label.name).textContent = label.caption;
+        for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
+        return Promise.resolve();
+    }
+
+    // A trigger computes at once, as the window does; what follows it (the field's text
+    // selected after Enter) waits for the error box, if one opened, to close. While a box is
+    // open the page takes no input, so no second computation can start.
+    function recalc(then) {
+        const done = calculate();
+        if (then) done.then(then);
+    }
+
+    // --- the triggers -----------------------------------------------------------------------
+    function selectAll(edit) {
+        edit.select();
+    }
+    for (const edit of edits) {
+        edit.addEventListener('keydown', (e) => {
+            if (e.key !== 'Enter' || e.isComposing) return;
+            // No keypress follows, so the box's OK cannot take this same Enter.
+            e.preventDefault();
+            recalc(() => selectAll(edit));
+        });
+        edit.addEventListener('click', () => selectAll(edit));
+        edit.addEventListener('focus', () => selectAll(edit));
+    }
+    $('ComboBoxFPA').addEventListener('keydown', (e) => {
+        if (e.key !== 'Enter' || e.isComposing) return;
+        e.preventDefault();
+        recalc();
+    });
+    for (const list of lists) list.addEventListener('change', () => recalc());
+    // Leaving an input for another control of the page commits it; a box opening over the
+    // page, or the page losing the focus to another window, does not.
+    for (const input of inputs) {
+        input.addEventListener('blur', (e) => {
+            if (openBoxes > 0 || !document.hasFocus()) return;
+            if (e.relatedTarget && e.relatedTarget.closest('dialog')) return;
+            recalc();
+        });
+        input.addEventListener('focus', () => { curControl = input; });
+    }
+    for (const radio of [$('RadioButton1'), $('RadioButton2')]) {
+        radio.addEventListener('change', () => { if (radio.checked) recalc(); });
+    }
+
+    // --- colour schemes ---------------------------------------------------------------------
+    const lookColors = [
+        ['rgb(128, 128, 128)', 'WindowText'],
+        ['rgb(0, 0, 0)', 'HighlightText'],
+        ['rgb(0, 128, 128)', 'HighlightText'],
+        ['rgb(192, 220, 192)', 'rgb(0, 0, 0)'],
+        ['InactiveCaption', 'HighlightText'],
+        ['rgb(255, 255, 255)', 'rgb(0, 0, 0)'],
+        ['rgb(0, 0, 128)', 'rgb(255, 255, 0)'],
+    ];
+    let lookIndex = 0;
+    let addIndex = 0;
+    let curControl = null;
+    const tagged = [...form.querySelectorAll('[data-tag]')].filter((el) => {
+        const tag = Number(el.dataset.tag);
+        return (tag >= 1 && tag <= 5) || (tag >= 11 && tag <= 25);
+    });
+    const look = $('ButtonLook');
+    look.addEventListener('mousedown', (e) => {
+        // Only a plain left press steps forwards and a Shift+left press backwards; any other
+        // key or button held, or the second press of a double click, steps by nothing.
+        const others = e.altKey || e.ctrlKey || e.metaKey || e.buttons & ~1 || e.detail > 1;
+        if (e.button !== 0 || others) addIndex = 0;
+        else addIndex = e.shiftKey ? -1 : 1;
+    });
+    look.addEventListener('click', () => {
+        lookIndex += addIndex;
+        if (lookIndex > 6) lookIndex = 0;
+        else if (lookIndex < 0) lookIndex = 6;
+        if (curControl && !curControl.disabled && curControl.offsetParent !== null) {
+            curControl.focus();
+        }
+        const [windowColour, textColour] = lookColors[lookIndex];
+        form.style.background = windowColour;
+        for (const el of tagged) el.style.color = textColour;
+        form.dataset.look = String(lookIndex);
+    });
+
+    // --- information windows and Close ------------------------------------------------------
+    $('ButtonVersion').addEventListener('click', () => messageBox('information', bill.ccall('kvz_text', 'string', ['number'], [0])));
+    $('ButtonAbout').addEventListener('click', () => messageBox('information', bill.ccall('kvz_text', 'string', ['number'], [1])));
+    $('ButtonThesi').addEventListener('click', () => {
+        const memo = $('PositionMemo');
+        memo.value = bill.ccall('kvz_text', 'string', ['number'], [2]).replace(/\r\n?/g, '\n');
+        memo.scrollTop = 0;
+        memo.setSelectionRange(0, 0);
+        showModal(position, memo);
+    });
+    $('PositionOK').addEventListener('click', () => position.close());
+    // The statement window closes by its OK only, as the desktop one has no close button.
+    position.addEventListener('keydown', (e) => {
+        if (e.key === 'Escape') e.preventDefault();
+    });
+    position.addEventListener('cancel', (e) => e.preventDefault());
+    $('ButtonClose').addEventListener('click', () => {
+        // A page may close only a window it opened itself, or an installed app's window;
+        // elsewhere the page ends by leaving for an empty one.
+        window.close();
+        setTimeout(() => { if (!window.closed) location.replace('about:blank'); }, 100);
+    });
+
+    // --- start ------------------------------------------------------------------------------
+    createKvzBill().then((module) => {
+        bill = module;
+        lookIndex = 0;
+        return calculate();
+    }).then(() => {
+        form.classList.remove('starting');
+        document.documentElement.dataset.ready = 'true';
+        performance.mark('kvz-first-bill');
+        // The first field takes the focus as in the window; on a touch screen that would
+        // bring up the keyboard over the bill, so there it waits for a tap.
+        if (!window.matchMedia('(pointer: coarse)').matches) edits[0].focus();
+    }).catch((error) => {
+        const failure = $('NoScript');
+        failure.textContent = 'Ο υπολογισμός δεν φορτώθηκε: ' + error;
+        failure.hidden = false;
+    });
+
+    if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        navigator.serviceWorker.register('sw.js').catch(() => {});
+    }
+})();
