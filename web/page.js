@@ -186,7 +186,9 @@
     });
 
     // --- start ------------------------------------------------------------------------------
+    performance.mark('kvz-script');
     createKvzBill().then((module) => {
+        performance.mark('kvz-module');
         bill = module;
         lookIndex = 0;
         return calculate();
