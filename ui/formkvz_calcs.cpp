@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QMouseEvent>
 
 namespace {
 
@@ -193,6 +194,17 @@ void TFormKVZ_Calcs::bindEvents()
         if (auto *edit = qobject_cast<KvzLineEdit *>(w))
             EditSelectAll(edit);
     }));
+    // A press on Look that a box interrupted still sets the step, as its mouse-down did
+    // before the focus moved; only its click is lost.
+    connect(focus_, &FocusTracker::pressDropped, this,
+        guarded([this](QWidget *w, const QMouseEvent *press) {
+            if (w != ui_->ButtonLook)
+                return;
+            const bool doubleClick = press->type() == QEvent::MouseButtonDblClick;
+            GetAddIndex(ui_->ButtonLook, press->button(),
+                shiftStateOf(press->modifiers(), press->buttons(), doubleClick),
+                press->position().toPoint().x(), press->position().toPoint().y());
+        }));
     connect(focus_, &FocusTracker::entered, this, guarded([this, inputs](QWidget *w) {
         if (inputs.contains(w))
             GetCurControl(w);

@@ -49,8 +49,8 @@ void appendJsonString(std::string &out, std::string_view text)
 // The page's controls as the bill sees them; what the bill writes is kept, in order.
 class PageView : public kvz::BillView {
 public:
-    PageView(bool night, int vat, int supply, std::string day, std::string nightKwh,
-        std::string days)
+    PageView(
+        bool night, int vat, int supply, std::string day, std::string nightKwh, std::string days)
         : night_(night)
         , vat_(vat)
         , supply_(supply)

@@ -777,6 +777,93 @@ private Q_SLOTS:
         QCOMPARE(int(LookIndex), 1);
     }
 
+    // A press on Look that leaving a bad field interrupts with its error box: the click is
+    // dropped, but the press still sets the step from its own buttons and keys, so a later
+    // keyboard click steps by that. Every button and modifier; the box closed by a click on
+    // OK, by Enter or by Esc; with and without clicks into the blocked window.
+    void interruptedPressOnLook_data()
+    {
+        QTest::addColumn<int>("mouseButton");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("closeBy"); // 0 a click on OK, 1 Enter, 2 Esc
+        QTest::addColumn<bool>("clickIntoBlocked");
+        const struct {
+            const char *name;
+            Qt::MouseButton button;
+        } buttons[] = { { "left", Qt::LeftButton }, { "right", Qt::RightButton },
+            { "middle", Qt::MiddleButton } };
+        const struct {
+            const char *name;
+            Qt::KeyboardModifiers modifiers;
+        } keys[] = { { "", Qt::NoModifier }, { "Shift+", Qt::ShiftModifier },
+            { "Ctrl+", Qt::ControlModifier }, { "Alt+", Qt::AltModifier },
+            { "Ctrl+Shift+", Qt::ControlModifier | Qt::ShiftModifier } };
+        const char *closers[] = { "OK clicked", "Enter", "Esc" };
+        for (const auto &b : buttons)
+            for (const auto &k : keys)
+                for (int close = 0; close < 3; ++close)
+                    for (const bool into : { false, true })
+                        QTest::addRow("%s%s, %s%s", k.name, b.name, closers[close],
+                            into ? ", clicks into the window" : "")
+                            << int(b.button) << int(k.modifiers.toInt()) << close << into;
+    }
+
+    void interruptedPressOnLook()
+    {
+        QFETCH(int, mouseButton);
+        QFETCH(int, modifiers);
+        QFETCH(int, closeBy);
+        QFETCH(bool, clickIntoBlocked);
+        const auto pressed = Qt::MouseButton(mouseButton);
+        const auto keys = Qt::KeyboardModifiers(modifiers);
+        auto *look = button("ButtonLook");
+        QTest::mouseClick(look, Qt::LeftButton); // scheme 1, and a step of +1 to outlive
+        QCOMPARE(int(LookIndex), 1);
+        QLineEdit *days = edit("EditDays");
+        focusOn(days);
+        days->setText(QString()); // a bad field, not yet left
+        boxes->clear();
+        QWindow *handle = window->windowHandle();
+        const QPoint at = look->mapTo(window.get(), look->rect().center());
+        const QPoint inDays = days->mapTo(window.get(), days->rect().center());
+        boxes->onOpen = [&](QWidget *box) {
+            QTest::mouseRelease(handle, pressed, keys, at);
+            if (clickIntoBlocked)
+                QTest::mouseClick(handle, Qt::LeftButton, {}, inDays);
+            if (closeBy == 1)
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (closeBy == 2)
+                QTest::keyClick(box, Qt::Key_Escape);
+        };
+        QTest::mousePress(handle, pressed, keys, at);
+        boxes->onOpen = nullptr;
+        const bool interrupted = boxes->count() == 1;
+        // Only the left button takes the focus, and so only a left press leaves the field.
+        QCOMPARE(interrupted, pressed == Qt::LeftButton);
+        if (!interrupted)
+            QTest::mouseRelease(handle, pressed, keys, at);
+        QTest::qWait(20);
+
+        const int step = pressed != Qt::LeftButton ? 0
+            : keys == Qt::NoModifier               ? 1
+            : keys == Qt::ShiftModifier            ? -1
+                                                   : 0;
+        QCOMPARE(int(LookIndex), 1); // the click did not happen
+        QCOMPARE(int(AddIndex), step);
+        QVERIFY(!look->isDown());
+        // A middle click then steps by nothing and clicks nothing.
+        QTest::mouseClick(handle, Qt::MiddleButton, {}, at);
+        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(int(AddIndex), 0);
+        // The next keyboard click steps by that, and one after a plain left press forwards.
+        days->setText(u"125"_s);
+        focusOn(look);
+        QTest::keyClick(look, Qt::Key_Space);
+        QCOMPARE(int(LookIndex), 1);
+        QTest::mouseClick(handle, Qt::LeftButton, {}, at);
+        QCOMPARE(int(LookIndex), 2);
+    }
+
     void focusGoesBackToTheLastInput()
     {
         QLineEdit *days = edit("EditDays");

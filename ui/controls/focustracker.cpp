@@ -67,6 +67,7 @@ bool FocusTracker::eventFilter(QObject *watched, QEvent *event)
         if (dropPressOn_ && widget
             && (widget == dropPressOn_ || dropPressOn_->isAncestorOf(widget))) {
             dropPressOn_ = nullptr;
+            emit pressDropped(widget, static_cast<QMouseEvent *>(event));
             return true;
         }
     }

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QMouseEvent;
+
 // Enter and exit events for the controls of one window, from the application's focus
 // changes: a move between two of the window's own controls is an exit of the one and an
 // entry of the other (exit first), and the window's first activation enters its first
@@ -27,6 +29,9 @@ signals:
     void exited(QWidget *control);
     // A press moved the focus to `control`, a box opened on the way and the press was dropped.
     void clickInterrupted(QWidget *control);
+    // The dropped press itself, as it reached `widget` once the box had closed: what the press
+    // means apart from the click (the Look button's step) still holds.
+    void pressDropped(QWidget *widget, const QMouseEvent *press);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
