@@ -1,5 +1,6 @@
 // KVZ_Calcs: the electricity bill of a KVZ household customer, tariffs Γ1 and Γ1Ν.
 
+#include "app/desktopdensity.h"
 #include "app/kvzapplication.h"
 #include "app/taskbarentry.h"
 #include "billing/fpu.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     char *qtArgv[] = { argv[0], nullptr };
     (void)argc;
+    followDesktopDensity();
     KvzApplication app(qtArgc, qtArgv);
 
     TFormKVZ_Calcs FormKVZ_Calcs;

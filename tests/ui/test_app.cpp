@@ -1,6 +1,7 @@
 // The application object: its identity and the guard that keeps the program running when
 // an exception escapes an event handler.
 
+#include "app/desktopdensity.h"
 #include "app/kvzapplication.h"
 #include "billing/bill.h"
 #include "billing/fpu.h"
@@ -46,6 +47,54 @@ class TestApp : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The desktop's density as its X resources give it.
+    void desktopDensityFromTheResources_data()
+    {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<double>("dpi"); // 0: none given
+        QTest::newRow("Xfce") << QByteArray("Xft.antialias:\t1\nXft.dpi:\t144\nXft.hinting:\t1\n")
+                              << 144.0;
+        QTest::newRow("space, no final break") << QByteArray("Xft.dpi: 120") << 120.0;
+        QTest::newRow("fractional") << QByteArray("Xft.dpi:\t134.5\n") << 134.5;
+        QTest::newRow("the last one counts") << QByteArray("Xft.dpi: 96\nXft.dpi: 192\n") << 192.0;
+        QTest::newRow("none") << QByteArray("Xcursor.size: 24\n") << 0.0;
+        QTest::newRow("another resource's name") << QByteArray("*Xft.dpi: 144\n") << 0.0;
+        QTest::newRow("no number") << QByteArray("Xft.dpi: high\n") << 0.0;
+        QTest::newRow("nothing") << QByteArray() << 0.0;
+    }
+
+    void desktopDensityFromTheResources()
+    {
+        QFETCH(QByteArray, resources);
+        QFETCH(double, dpi);
+        const std::optional<double> read
+            = xftDpi(std::string_view(resources.constData(), std::size_t(resources.size())));
+        QCOMPARE(read.value_or(0.0), dpi);
+    }
+
+    // Qt scales by the line xrdb writes ("Xft.dpi:" and a tab) itself; the program asks it to
+    // for the other spellings only, and never below 96.
+    void desktopDensityScaleAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("resources");
+        QTest::addColumn<double>("scale"); // 0: none asked for
+        QTest::newRow("tab: Qt's own") << QByteArray("Xft.dpi:\t144\n") << 0.0;
+        QTest::newRow("space") << QByteArray("Xft.dpi: 144\n") << 1.5;
+        QTest::newRow("nothing between") << QByteArray("Xft.rgba: rgb\nXft.dpi:120") << 1.25;
+        QTest::newRow("96") << QByteArray("Xft.dpi: 96\n") << 0.0;
+        QTest::newRow("below 96") << QByteArray("Xft.dpi: 72\n") << 0.0;
+        QTest::newRow("none") << QByteArray("Xcursor.theme: DMZ\n") << 0.0;
+    }
+
+    void desktopDensityScaleAskedFor()
+    {
+        QFETCH(QByteArray, resources);
+        QFETCH(double, scale);
+        const std::optional<double> asked = densityScaleToAsk(
+            std::string_view(resources.constData(), std::size_t(resources.size())));
+        QCOMPARE(asked.value_or(0.0), scale);
+    }
+
     void identity()
     {
         QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_s);
