@@ -16,7 +16,7 @@ KvzApplication::KvzApplication(int &argc, char **argv)
     setApplicationName(QString::fromLatin1(kTitle));
     setApplicationVersion(QStringLiteral(KVZ_PRODUCT_VERSION));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
-    // The 32-pixel drawing, and whatever larger renderings the build put beside it.
+    // The 32-pixel drawing, and the renderings for the frame's other sizes beside it.
     QIcon icon(QStringLiteral(":/kvz_calcs.xpm"));
     for (QDirIterator sizes(QStringLiteral(":/icons"), QDir::Files); sizes.hasNext();)
         icon.addFile(sizes.next());

@@ -41,9 +41,10 @@ QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *ob
 
 QString windowFontFamily()
 {
-    const QStringList families = QFontDatabase::families();
+    // Asked family by family: listing every family (QFontDatabase::families()) would make
+    // Qt read the styles of each one installed, at every start.
     for (const char *family : kFallbackFamilies) {
-        if (families.contains(QString::fromLatin1(family), Qt::CaseInsensitive))
+        if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
             return QString::fromLatin1(family);
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -100,11 +101,15 @@ private Q_SLOTS:
         QCOMPARE(QApplication::applicationName(), u"KVZ_Calculator"_s);
         QVERIFY(!QApplication::windowIcon().isNull());
         QCOMPARE(QApplication::windowIcon().pixmap(32, 32).size(), QSize(32, 32));
-        // Larger renderings for task switchers and HiDPI title bars.
-        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
-        QCOMPARE(sizes.size(), 5);
-        for (int side : { 32, 48, 64, 128, 256 })
-            QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));
+        // The sizes a window's frame shows, and none larger: a desktop takes those from the
+        // installed icon theme, and decoding them would slow every start.
+        QList<int> sides;
+        for (const QSize &size : QApplication::windowIcon().availableSizes()) {
+            QCOMPARE(size.width(), size.height());
+            sides.append(size.width());
+        }
+        std::sort(sides.begin(), sides.end());
+        QCOMPARE(sides, (QList<int> { 16, 24, 32, 48 }));
         TFormKVZ_Calcs window;
         // The title bar shows the window's own caption only.
         QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_s);

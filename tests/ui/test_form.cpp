@@ -11,6 +11,8 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +140,27 @@ class TestForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The window's face: Tahoma where it is installed, else Liberation Sans (Arial's
+    // metrics), as a full list of the installed families gives it, found without one.
+    void windowFaceIsTahomaElseLiberationSans()
+    {
+        const QStringList installed = QFontDatabase::families();
+        QString expected;
+        for (const char *family : { "Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed",
+                 "FreeSans", "DejaVu Sans" }) {
+            if (installed.contains(QString::fromLatin1(family), Qt::CaseInsensitive)) {
+                expected = QString::fromLatin1(family);
+                break;
+            }
+        }
+        QVERIFY2(!expected.isEmpty(), "none of the window's faces is installed");
+        QCOMPARE(windowFontFamily(), expected);
+        TFormKVZ_Calcs window;
+        QCOMPARE(QFontInfo(window.font()).family(), expected);
+        if (!installed.contains(u"Tahoma"_s, Qt::CaseInsensitive))
+            QCOMPARE(expected, u"Liberation Sans"_s); // what the packages bring
+    }
+
     void initTestCase()
     {
         // The program's own look: list arrows, open lists and options as the user sees them.
