@@ -1,11 +1,14 @@
 // One start-up, ended at the first painted frame of the window. Modes: "window" is KVZ_Calcs
-// with its first bill computed, "blank" a plain Qt window of the same size, "label" that
-// blank window with one Greek label (the cost of any text: Qt's font database). At the first
+// with its first bill computed; "plain" the same form with Qt's own classes in place of the
+// program's adapters, set up by uic into a plain QWidget with the window's face (what Qt
+// itself asks for this form); "blank" a plain Qt window of the same size; "label" that blank
+// window with one Greek label (the cost of any text: Qt's font database). At the first
 // paint the program prints the steady clock (CLOCK_MONOTONIC) in nanoseconds and quits;
 // bench/startup.py started it and knows when, and reads the peak memory at exit.
 
 #include "app/kvzapplication.h"
 #include "ui/formkvz_calcs.h"
+#include "ui_plainform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -47,8 +50,15 @@ int main(int argc, char **argv)
     std::unique_ptr<QApplication> app = program ? std::make_unique<KvzApplication>(argc, argv)
                                                 : std::make_unique<QApplication>(argc, argv);
     std::unique_ptr<QWidget> window;
+    Ui::PlainForm plain;
     if (program) {
         window = std::make_unique<TFormKVZ_Calcs>();
+    } else if (std::strcmp(mode, "plain") == 0) {
+        window = std::make_unique<QWidget>();
+        plain.setupUi(window.get());
+        QFont face(windowFontFamily());
+        face.setPixelSize(11);
+        window->setFont(face);
     } else {
         window = std::make_unique<QWidget>();
         window->setFixedSize(495, 546);

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Start-up to the first painted frame, and peak memory: KVZ_Calcs against a blank Qt window
-of the same size and against that blank window with one Greek label, started alternately in
-the same harness (offscreen platform). The clock runs from the launch to the first paint
-(the program reports it); peak memory is read when the program has ended.
+"""Start-up to the first painted frame, and peak memory: KVZ_Calcs against the same form
+built with Qt's own classes ("plain", what Qt itself asks for this form), a blank Qt window
+of the same size and that blank window with one Greek label, started in turn in the same
+harness (offscreen platform; QT_QPA_PLATFORM=xcb with DISPLAY set measures on X11). The
+clock runs from the launch to the first paint (the program reports it); peak memory is read
+when the program has ended.
 
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
 """
@@ -17,8 +19,9 @@ program = sys.argv[1]
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
 runtime = tempfile.mkdtemp(prefix="kvz-startup-")
 os.chmod(runtime, 0o700)
-env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime)
-modes = ["window", "blank", "label"]
+env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+env.setdefault("QT_QPA_PLATFORM", "offscreen")
+modes = ["window", "plain", "blank", "label"]
 results = {mode: ([], []) for mode in modes}
 
 
@@ -48,6 +51,7 @@ print(f"runs: {runs} each; medians")
 for mode in modes:
     t, m = median[mode]
     print(f"  {mode:6}: first paint {t:6.1f} ms, peak memory {m:5.1f} MiB")
-for other in ("blank", "label"):
+for other in ("plain", "blank", "label"):
     t, m = median[other]
-    print(f"window / {other}: time {w_t / t:.3f}, memory {w_m / m:.3f}")
+    goal = " (goals: time 1.05, memory 1.00)" if other == "plain" else ""
+    print(f"window / {other}: time {w_t / t:.3f}, memory {w_m / m:.3f}{goal}")
