@@ -382,6 +382,62 @@ class GreekPage(PageTest):
             self.el("FormKVZ_Calcs").screenshot(os.path.join(SHOTS, "web-495x546.png"))
 
 
+class ServedPage(unittest.TestCase):
+    """The folder on a web server: the service worker keeps the page working offline."""
+
+    @classmethod
+    def setUpClass(cls):
+        import functools
+        import http.server
+        import threading
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.driver = start_browser("el-GR")
+
+    @classmethod
+    def tearDownClass(cls):
+        stop_browser(cls.driver)
+        cls.server.server_close()
+
+    def ready(self):
+        WebDriverWait(self.driver, WAIT).until(
+            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+
+    def test_works_offline_once_visited(self):
+        d = self.driver
+        d.get(self.url)
+        self.ready()
+        # The worker has taken the page and its files into its cache.
+        d.set_script_timeout(WAIT)
+        d.execute_async_script(
+            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done());")
+        WebDriverWait(d, WAIT).until(lambda d: d.execute_script(
+            "return navigator.serviceWorker.controller !== null") or d.refresh())
+        self.server.shutdown()  # the host is gone
+        self.server.server_close()
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            d.get(self.url)
+            self.ready()
+            self.assertEqual(d.find_element(By.ID, "LabelSumAll").text,
+                             "Σύνολο όλων με ΦΠΑ: 218,65")
+            manifest = d.execute_script(
+                "return document.querySelector('link[rel=manifest]').href")
+            self.assertTrue(manifest.endswith("/manifest.webmanifest"))
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1,
+                "uploadThroughput": -1})
+
+
 class EnglishPage(PageTest):
     language = "en-US"
 
