@@ -53,7 +53,11 @@ QString windowFontFamily()
 TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     : QWidget(parent,
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+            | Qt::WindowMinimizeButtonHint
+            | Qt::WindowCloseButtonHint
+            // Windows: a single border without the sizing frame (WS_THICKFRAME), as the
+            // window's size is fixed.
+            | Qt::MSWindowsFixedSizeDialogHint)
     , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
 {
     static const bool accessibleFactory = [] {

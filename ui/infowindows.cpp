@@ -22,7 +22,9 @@ namespace {
 class PositionWindow : public QDialog {
 public:
     explicit PositionWindow(QWidget *owner)
-        : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+        : QDialog(owner,
+            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                | Qt::MSWindowsFixedSizeDialogHint)
     {
     }
 

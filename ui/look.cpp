@@ -1,11 +1,41 @@
 #include "ui/look.h"
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
+
 std::int8_t LookIndex = 0;
 std::int8_t AddIndex = 0;
 QPointer<QWidget> CurControl;
 
+#if defined(Q_OS_WIN)
+namespace {
+
+// Windows keeps the very colours the schemes name: GetSysColor's system colours.
+QColor systemColour(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+} // namespace
+#endif
+
 QColor LookColour::resolve(const QPalette &desktop) const
 {
+#if defined(Q_OS_WIN)
+    switch (kind) {
+    case Kind::Fixed:
+        return QColor::fromRgb(rgb);
+    case Kind::WindowText:
+        return systemColour(COLOR_WINDOWTEXT);
+    case Kind::HighlightText:
+        return systemColour(COLOR_HIGHLIGHTTEXT);
+    case Kind::InactiveCaption:
+        return systemColour(COLOR_INACTIVECAPTION);
+    }
+    (void)desktop;
+#else
     switch (kind) {
     case Kind::Fixed:
         return QColor::fromRgb(rgb);
@@ -16,5 +46,6 @@ QColor LookColour::resolve(const QPalette &desktop) const
     case Kind::InactiveCaption:
         return desktop.color(QPalette::Inactive, QPalette::Highlight);
     }
+#endif
     return {};
 }

@@ -17,10 +17,12 @@ struct LookColour {
     Kind kind;
     QRgb rgb = 0;
 
-    // The desktop roles follow the user's palette. Qt has no caption-bar colours, so the
-    // inactive caption colour is the palette's highlight of an inactive window: like the
-    // caption bar it is the desktop's accent colour dimmed, and it is designed to carry
-    // highlighted text, the text colour that scheme pairs with it.
+    // The desktop roles follow the user's colours. On Windows they are the system colours
+    // themselves (GetSysColor: window text, highlighted text, inactive caption). Elsewhere
+    // they come from the palette, which has no caption-bar colours, so the inactive caption
+    // colour is the palette's highlight of an inactive window: like the caption bar it is the
+    // desktop's accent colour dimmed, and it is designed to carry highlighted text, the text
+    // colour that scheme pairs with it.
     QColor resolve(const QPalette &desktop) const;
 };
 

@@ -4,8 +4,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QScreen>
 #include <QWindow>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 #include <exception>
 
@@ -39,20 +44,39 @@ void reportCaughtFailure()
 
 namespace {
 
-// The window's frame as the platform knows it now. QWidget's own frameGeometry() keeps a copy
-// of the frame's margins taken at the window's last move or resize; an X11 window manager
-// may report the frame after that, and the copy stays empty until the window moves again.
-// The platform window reads the report whenever it changes.
-QRect outerFrame(const QWidget *window)
-{
-    const QWindow *handle = window->windowHandle();
-    return handle && handle->handle() ? handle->frameGeometry() : window->frameGeometry();
-}
-
 QRect innerGeometry(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
     return handle && handle->handle() ? handle->geometry() : window->geometry();
+}
+
+// The window's frame as the platform knows it now. QWidget's own frameGeometry() keeps a copy
+// of the frame's margins taken at the window's last move or resize; an X11 window manager
+// may report the frame after that, and the copy stays empty until the window moves again.
+// The platform window reads the report whenever it changes. On Windows, Qt leaves out of its
+// margins what it takes for the invisible part of a sizing border, which a fixed window
+// (and Wine) does not have: there the frame is the window's rectangle as Windows gives it.
+QRect outerFrame(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->handle())
+        return window->frameGeometry();
+#if defined(Q_OS_WIN)
+    const auto hwnd = reinterpret_cast<HWND>(window->internalWinId());
+    RECT outer;
+    RECT client;
+    POINT origin { 0, 0 };
+    if (hwnd && GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client)
+        && ClientToScreen(hwnd, &origin)) {
+        const qreal ratio = handle->devicePixelRatio();
+        const auto logical = [ratio](long pixels) { return qRound(qreal(pixels) / ratio); };
+        const QMargins margins(logical(origin.x - outer.left), logical(origin.y - outer.top),
+            logical(outer.right - (origin.x + client.right)),
+            logical(outer.bottom - (origin.y + client.bottom)));
+        return innerGeometry(window).marginsAdded(margins);
+    }
+#endif
+    return handle->frameGeometry();
 }
 
 void centreFrame(QWidget *window)
@@ -68,10 +92,13 @@ void centreFrame(QWidget *window)
     }
 }
 
-// Waits for the window's frame, then fits and centres the window once. Where the platform
+// Waits for the window's frame, then fits and centres the window by it. Where the platform
 // knows the frame as soon as the window exists (Windows), that is at its first showing,
 // before anything is drawn; an X11 window manager reports it after mapping the window,
 // sometimes after the window's last move or paint, so the report itself is waited for too.
+// Windows may first give the frame that the window's style asks for and then, once the window
+// is on the screen, the one drawn (Wine's differs): the window is fitted again when the
+// frame changes, until the user first takes the window by its frame.
 class FrameCentring : public QObject {
 public:
     FrameCentring(QWidget *window, QSize outerSize)
@@ -80,40 +107,69 @@ public:
         , outerSize_(outerSize)
     {
         window->installEventFilter(this);
-        watchFrameReports(window, this, [this] { centreOnceFramed(); });
+        watchFrameReports(window, this, [this] { fitToFrame(); });
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == window_
-            && (event->type() == QEvent::Show || event->type() == QEvent::Move
-                || event->type() == QEvent::Resize || event->type() == QEvent::Paint)) {
-            centreOnceFramed();
+        if (watched != window_)
+            return QObject::eventFilter(watched, event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+            fitToFrame();
+            break;
+        case QEvent::NonClientAreaMouseButtonPress:
+            finish(); // the user moves the window: it stays where it is put
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void centreOnceFramed()
+    void fitToFrame()
     {
-        if (done_)
+        if (finished_)
             return;
         const QRect frame = outerFrame(window_);
         const QRect inner = innerGeometry(window_);
         if (frame == inner)
             return;
-        done_ = true;
-        window_->removeEventFilter(this);
-        if (outerSize_.isValid())
-            window_->setFixedSize(outerSize_ - (frame.size() - inner.size()));
+        const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+            frame.right() - inner.right(), frame.bottom() - inner.bottom());
+        if (fitted_ > 0 && margins == applied_)
+            return;
+        applied_ = margins;
+        ++fitted_;
+        if (outerSize_.isValid()) {
+            window_->setFixedSize(outerSize_
+                - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
+        }
         centreFrame(window_);
+        // The frame the style asks for, then the one drawn: no platform gives a third.
+        if (fitted_ == 2)
+            finish();
+    }
+
+    void finish()
+    {
+        if (finished_)
+            return;
+        finished_ = true;
+        window_->removeEventFilter(this);
         deleteLater();
     }
 
     QWidget *window_;
     QSize outerSize_;
-    bool done_ = false;
+    QMargins applied_;
+    int fitted_ = 0;
+    bool finished_ = false;
 };
 
 } // namespace

@@ -23,6 +23,15 @@ fi
 # shellcheck source=scripts/wine-prefix.sh
 . "$here/../../scripts/wine-prefix.sh" "$prefix"
 
+# An inactive caption colour of the user's own, which Look's scheme 4 must show as the
+# window's colour (and no other system colour, such as the button face, in its place).
+export KVZ_INACTIVE_CAPTION="191 205 219"
+wine reg add 'HKCU\Control Panel\Colors' /v InactiveTitle /t REG_SZ /d "$KVZ_INACTIVE_CAPTION" \
+    /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Colors' /v ButtonFace /t REG_SZ /d "230 200 170" /f \
+    >/dev/null 2>&1
+wineserver -w
+
 # Windows' own view of the program's taskbar button, from a helper run beside it.
 helper=$(mktemp -d /tmp/kvz-helper.XXXXXX)/taskbar.exe
 x86_64-w64-mingw32-gcc-posix -O2 -o "$helper" "$here/taskbar.c"

@@ -17,7 +17,7 @@ declare -A left top width height
 while read -r name x y w h; do
     left[$name]=$x top[$name]=$y width[$name]=$w height[$name]=$h
 done < <(python3 "$here/form_geometry.py" "$KVZ_FORM" FormKVZ_Calcs EditDayKWH ButtonClose \
-    LabelSumAllNoFPA LabelAverageAll) || fail "the form's geometry"
+    ButtonThesi ButtonLook LabelSumAllNoFPA LabelAverageAll) || fail "the form's geometry"
 caption="Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"
 
 # Reads the totals off the screen (the lines from the total without VAT to the last
@@ -59,6 +59,9 @@ fi
 
 wine "$KVZ_HELPER" | tr -d "\r" | sed "s/^/    /"
 [ "${PIPESTATUS[0]}" = 0 ] || fail "taskbar"
+# A fixed size: no sizing frame, no maximise box.
+frame=$(wine "$KVZ_HELPER" frame | tr -d "\r") || fail "main window's frame: $frame"
+echo "main window: outer size and styles $frame"
 sleep 1
 client
 
@@ -85,6 +88,41 @@ done
 grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "new bill: no $KVZ_NEW on the screen"; }
 echo "new bill read off the screen:"
 grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
+
+# Look four times: scheme 4, the window in the desktop's inactive caption colour (set in
+# the prefix by check.sh), read off the screen in an empty corner of the window.
+for _ in 1 2 3 4; do
+    click ButtonLook
+    sleep 0.8 # apart, so that no two clicks make a double click
+done
+sleep 1
+import -window "$wid" "$KVZ_OUT/windows-scheme4.png"
+colour=$(convert "$KVZ_OUT/windows-scheme4.png" -format "%[fx:int(255*p{8,8}.r)] %[fx:int(255*p{8,8}.g)] %[fx:int(255*p{8,8}.b)]" info:)
+echo "scheme 4: the window is $colour (the inactive caption colour: $KVZ_INACTIVE_CAPTION)"
+[ "$colour" = "$KVZ_INACTIVE_CAPTION" ] || fail "scheme 4 shows $colour, not the inactive caption colour"
+
+# The position window: 640 × 540 outside, a dialog frame without sizing, closed by its OK.
+click ButtonThesi
+position=
+for _ in $(seq 60); do
+    position=$(xdotool search --name "^Να ξεκαθαρίσουμε κάτι...\$" 2>/dev/null | head -n 1)
+    [ -n "$position" ] && break
+    sleep 0.5
+done
+[ -n "$position" ] || fail "no position window"
+sleep 1
+frame=$(wine "$KVZ_HELPER" frame position | tr -d "\r") || fail "position window's frame: $frame"
+echo "position window: outer size and styles $frame"
+read -r pw ph _ <<<"$frame"
+[ "$pw $ph" = "640 540" ] || fail "position window ${pw}×${ph} outside, not 640×540"
+import -window root "$KVZ_OUT/windows-position.png"
+xdotool key --window "$position" Tab Return
+for _ in $(seq 40); do
+    xdotool search --name "^Να ξεκαθαρίσουμε κάτι...\$" >/dev/null 2>&1 || break
+    sleep 0.5
+done
+xdotool search --name "^Να ξεκαθαρίσουμε κάτι...\$" >/dev/null 2>&1 \
+    && fail "the position window is still open after Enter on OK"
 
 # "Κλείσε" ends the program with exit code 0.
 click ButtonClose

@@ -1,6 +1,10 @@
 /* For the Wine check (tests/windows/check.sh), Windows' own view of the running KVZ_Calcs.
  *   taskbar client  prints the main window's client area: left top width height, in screen
  *                   pixels
+ *   taskbar frame [position]  prints the outer size and the window styles of the main
+ *                   window (or of the position window): width height style exstyle, then
+ *                   "client" and the client area's width and height, and
+ *                   exits 1 where the style offers sizing (WS_THICKFRAME) or maximising
  *   taskbar         what the taskbar would show of the program, by Windows' own rule (a
  *                   visible window with WS_EX_APPWINDOW, or a visible window that has no
  *                   owner and is no tool window, gets a button), and whether minimising the
@@ -11,6 +15,7 @@
 #include <windows.h>
 
 static const wchar_t caption[] = L"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ";
+static const wchar_t positionCaption[] = L"Να ξεκαθαρίσουμε κάτι...";
 static DWORD program;
 static int buttons;
 static HWND button;
@@ -53,6 +58,20 @@ int main(int argc, char **argv)
         ClientToScreen(main, &origin);
         printf("%ld %ld %ld %ld\n", origin.x, origin.y, r.right - r.left, r.bottom - r.top);
         return 0;
+    }
+    if (argc > 1 && strcmp(argv[1], "frame") == 0) {
+        HWND w = argc > 2 && strcmp(argv[2], "position") == 0 ? FindWindowW(NULL, positionCaption)
+                                                              : main;
+        if (!w)
+            return fail("no position window");
+        RECT r, c;
+        GetWindowRect(w, &r);
+        GetClientRect(w, &c);
+        LONG_PTR style = GetWindowLongPtrW(w, GWL_STYLE);
+        LONG_PTR ex = GetWindowLongPtrW(w, GWL_EXSTYLE);
+        printf("%ld %ld 0x%08lx 0x%08lx client %ld %ld\n", r.right - r.left, r.bottom - r.top,
+            (unsigned long)style, (unsigned long)ex, c.right - c.left, c.bottom - c.top);
+        return (style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) ? 1 : 0;
     }
     GetWindowThreadProcessId(main, &program);
     EnumWindows(visit, 0);
