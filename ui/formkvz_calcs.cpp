@@ -17,6 +17,12 @@
 #include <QLocale>
 #include <QMouseEvent>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+
+#include <cwchar>
+#endif
+
 namespace {
 
 // Faces tried in turn. Where Tahoma is missing, Liberation Sans (Arial's metrics, with
@@ -145,8 +151,38 @@ void TFormKVZ_Calcs::sizeLabelsToText()
 
 void TFormKVZ_Calcs::readDecimalSeparator()
 {
+#if defined(Q_OS_WIN)
+    // The regional settings as they are now: Qt keeps the ones it read at start, and a
+    // process may keep its own copy too, so the user's setting is read where the Control Panel
+    // writes it, and asked of the system where it is not written.
+    wchar_t symbol[8] = {};
+    DWORD size = sizeof symbol;
+    QString point;
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal", RRF_RT_REG_SZ,
+            nullptr, symbol, &size)
+            == ERROR_SUCCESS
+        && symbol[0] != 0)
+        point = QString::fromWCharArray(symbol);
+    else if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, symbol, 8) > 0)
+        point = QString::fromWCharArray(symbol);
+    else
+        point = QLocale::system().decimalPoint();
+#else
     const QString point = QLocale::system().decimalPoint();
+#endif
     decimalSeparator_ = point.isEmpty() ? std::string(".") : point.left(1).toStdString();
+}
+
+bool TFormKVZ_Calcs::nativeEvent(const QByteArray &eventType, void *message, qintptr *result)
+{
+#if defined(Q_OS_WIN)
+    // The next bill takes the new decimal symbol; the labels shown keep theirs until then.
+    const auto *msg = static_cast<const MSG *>(message);
+    if (msg->message == WM_SETTINGCHANGE && msg->lParam
+        && std::wcscmp(reinterpret_cast<const wchar_t *>(msg->lParam), L"intl") == 0)
+        readDecimalSeparator();
+#endif
+    return QWidget::nativeEvent(eventType, message, result);
 }
 
 void TFormKVZ_Calcs::changeEvent(QEvent *event)

@@ -48,6 +48,9 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    // Windows announces a change of the regional settings (WM_SETTINGCHANGE "intl") to every
+    // window; Qt passes it on as no event of its own.
+    bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
     // kvz::BillView

@@ -45,10 +45,13 @@ print(json.loads(sys.stdin.buffer.read())["LabelSumAll"].rsplit(": ", 1)[1])'
 }
 expected_start=$(total)
 expected_new=$(total --day 800)
-echo "expected total with VAT: $expected_start at start, $expected_new with 800 kWh by day"
+# After the user makes "." the decimal symbol while the program runs: the next bill's.
+expected_point=$(total --day 801 | tr , .)
+echo "expected total with VAT: $expected_start at start, $expected_new with 800 kWh by day," \
+    "$expected_point with 801 after the decimal symbol became a point"
 
 export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start
-export KVZ_NEW=$expected_new KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
+export KVZ_NEW=$expected_new KVZ_POINT=$expected_point KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
 # A Wine server outlives its last program by a few seconds, and a program started meanwhile
 # joins it, with the display it was started with: the kvz-bill runs above had none, so the
 # window would go nowhere. The session starts its own server, on its own display; so does

@@ -89,6 +89,29 @@ grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "new bill: no $KVZ_NEW on 
 echo "new bill read off the screen:"
 grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
 
+# The user makes "." the decimal symbol while the program runs: the bill shown keeps its
+# commas, the next one has points.
+wine "$KVZ_HELPER" decimal . | tr -d "\r" | sed "s/^/    /"
+[ "${PIPESTATUS[0]}" = 0 ] || fail "changing the decimal symbol"
+sleep 1
+text=$(read_window windows-800-after-change.png)
+grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "the bill shown changed its decimal symbol"; }
+for attempt in 1 2 3; do
+    click EditDayKWH
+    sleep 0.5
+    xdotool type --delay 80 801
+    xdotool key Return
+    for _ in $(seq 10); do
+        sleep 1
+        text=$(read_window windows-801-point.png)
+        grep -qF "$KVZ_POINT" <<<"$text" && break 2
+    done
+    echo "attempt $attempt: the bill with points is not on the screen yet"
+done
+grep -qF "$KVZ_POINT" <<<"$text" || { echo "$text"; fail "next bill: no $KVZ_POINT on the screen"; }
+echo "after the change, the next bill has points:"
+grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
+
 # Look four times: scheme 4, the window in the desktop's inactive caption colour (set in
 # the prefix by check.sh), read off the screen in an empty corner of the window.
 for _ in 1 2 3 4; do

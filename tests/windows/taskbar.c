@@ -5,6 +5,8 @@
  *                   window (or of the position window): width height style exstyle, then
  *                   "client" and the client area's width and height, and
  *                   exits 1 where the style offers sizing (WS_THICKFRAME) or maximising
+ *   taskbar decimal SYMBOL  makes SYMBOL the user's decimal symbol and announces the change
+ *                   to every window (WM_SETTINGCHANGE "intl"), as the Control Panel does
  *   taskbar         what the taskbar would show of the program, by Windows' own rule (a
  *                   visible window with WS_EX_APPWINDOW, or a visible window that has no
  *                   owner and is no tool window, gets a button), and whether minimising the
@@ -48,6 +50,17 @@ static int fail(const char *what)
 
 int main(int argc, char **argv)
 {
+    if (argc > 2 && strcmp(argv[1], "decimal") == 0) {
+        wchar_t symbol[8];
+        MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, symbol, 8);
+        if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol))
+            return fail("SetLocaleInfo");
+        DWORD_PTR answer;
+        SendMessageTimeoutW(
+            HWND_BROADCAST, WM_SETTINGCHANGE, 0, (LPARAM)L"intl", SMTO_ABORTIFHUNG, 5000, &answer);
+        printf("decimal symbol now \"%s\", announced\n", argv[2]);
+        return 0;
+    }
     HWND main = FindWindowW(NULL, caption);
     if (!main)
         return fail("no window with the Greek caption");
