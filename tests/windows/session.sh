@@ -139,6 +139,13 @@ echo "position window: outer size and styles $frame"
 read -r pw ph _ <<<"$frame"
 [ "$pw $ph" = "640 540" ] || fail "position window ${pw}×${ph} outside, not 640×540"
 import -window root "$KVZ_OUT/windows-position.png"
+# The statement copied from the memo: one CR LF at each of its four line breaks (the empty
+# line is two of them), never CR CR LF.
+xdotool key --window "$position" ctrl+a ctrl+c
+sleep 1
+clip=$(wine "$KVZ_HELPER" clipboard | tr -d "\r") || fail "copied statement: $clip"
+echo "copied statement: $clip"
+grep -q " 4 CR LF, 0 CR or LF alone" <<<"$clip" || fail "the copied statement has other breaks"
 xdotool key --window "$position" Tab Return
 for _ in $(seq 40); do
     xdotool search --name "^Να ξεκαθαρίσουμε κάτι...\$" >/dev/null 2>&1 || break

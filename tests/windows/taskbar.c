@@ -5,6 +5,8 @@
  *                   window (or of the position window): width height style exstyle, then
  *                   "client" and the client area's width and height, and
  *                   exits 1 where the style offers sizing (WS_THICKFRAME) or maximising
+ *   taskbar clipboard  counts the line breaks of the text on the clipboard: CR LF pairs, and
+ *                   any CR or LF alone (exit 1 if there is one)
  *   taskbar decimal SYMBOL  makes SYMBOL the user's decimal symbol and announces the change
  *                   to every window (WM_SETTINGCHANGE "intl"), as the Control Panel does
  *   taskbar         what the taskbar would show of the program, by Windows' own rule (a
@@ -50,6 +52,30 @@ static int fail(const char *what)
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && strcmp(argv[1], "clipboard") == 0) {
+        if (!OpenClipboard(NULL))
+            return fail("OpenClipboard");
+        HANDLE data = GetClipboardData(CF_UNICODETEXT);
+        const wchar_t *text = data ? (const wchar_t *)GlobalLock(data) : NULL;
+        if (!text) {
+            CloseClipboard();
+            return fail("no text on the clipboard");
+        }
+        int pairs = 0, alone = 0, length = 0;
+        for (const wchar_t *c = text; *c; ++c, ++length) {
+            if (c[0] == L'\r' && c[1] == L'\n') {
+                ++pairs;
+                ++c;
+                ++length;
+            } else if (c[0] == L'\r' || c[0] == L'\n') {
+                ++alone;
+            }
+        }
+        GlobalUnlock(data);
+        CloseClipboard();
+        printf("clipboard: %d characters, %d CR LF, %d CR or LF alone\n", length, pairs, alone);
+        return alone ? 1 : 0;
+    }
     if (argc > 2 && strcmp(argv[1], "decimal") == 0) {
         wchar_t symbol[8];
         MultiByteToWideChar(CP_UTF8, 0, argv[2], -1, symbol, 8);
