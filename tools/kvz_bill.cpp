@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <iostream>
 #include <optional>
+#include <streambuf>
 #include <string>
 #include <string_view>
 
@@ -131,29 +132,90 @@ std::string localeDecimalSeparator()
 }
 
 #if defined(_WIN32)
-// A Windows console shows bytes in its own code page (737 or 1253 for Greek users), not as
-// UTF-8: while the tool writes, the console is switched to UTF-8, and back when it ends.
-// Pipes and files get the UTF-8 bytes as they are.
-class Utf8Console {
+// Where standard output or error is a console, the text goes to it as UTF-16
+// (WriteConsoleW): a console shows Greek then whatever its code page (737 or 1253 for Greek
+// users), which bytes in a code page do not always get. Pipes and files get the UTF-8 bytes
+// as they are.
+class WideConsoleBuffer : public std::streambuf {
 public:
-    Utf8Console()
-        : saved_(GetConsoleOutputCP())
+    explicit WideConsoleBuffer(HANDLE console)
+        : console_(console)
     {
-        if (saved_ != 0 && saved_ != CP_UTF8)
-            SetConsoleOutputCP(CP_UTF8);
     }
-    ~Utf8Console()
+    ~WideConsoleBuffer() override { sync(); }
+    WideConsoleBuffer(const WideConsoleBuffer &) = delete;
+    WideConsoleBuffer &operator=(const WideConsoleBuffer &) = delete;
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            pending_.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char *text, std::streamsize count) override
+    {
+        pending_.append(text, static_cast<std::size_t>(count));
+        return count;
+    }
+    // Whole texts only: the tool flushes at its end, so no character is ever cut in two.
+    int sync() override
+    {
+        if (pending_.empty())
+            return 0;
+        const int bytes = static_cast<int>(pending_.size());
+        const int units = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), bytes, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(units), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, pending_.data(), bytes, wide.data(), units);
+        pending_.clear();
+        DWORD written = 0;
+        return WriteConsoleW(
+                   console_, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)
+            ? 0
+            : -1;
+    }
+
+private:
+    HANDLE console_;
+    std::string pending_;
+};
+
+// Puts a wide console buffer under std::cout and std::cerr where they write to a console,
+// for as long as it lives.
+class ConsoleStreams {
+public:
+    ConsoleStreams()
+    {
+        attach(std::cout, STD_OUTPUT_HANDLE, out_, savedOut_);
+        attach(std::cerr, STD_ERROR_HANDLE, err_, savedErr_);
+    }
+    ~ConsoleStreams()
     {
         std::cout.flush();
         std::cerr.flush();
-        if (saved_ != 0 && saved_ != CP_UTF8)
-            SetConsoleOutputCP(saved_);
+        if (savedOut_)
+            std::cout.rdbuf(savedOut_);
+        if (savedErr_)
+            std::cerr.rdbuf(savedErr_);
     }
-    Utf8Console(const Utf8Console &) = delete;
-    Utf8Console &operator=(const Utf8Console &) = delete;
+    ConsoleStreams(const ConsoleStreams &) = delete;
+    ConsoleStreams &operator=(const ConsoleStreams &) = delete;
 
 private:
-    UINT saved_;
+    static void attach(std::ostream &stream, DWORD which, std::optional<WideConsoleBuffer> &buffer,
+        std::streambuf *&saved)
+    {
+        const HANDLE handle = GetStdHandle(which);
+        DWORD mode = 0;
+        if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode))
+            return;
+        buffer.emplace(handle);
+        saved = stream.rdbuf(&*buffer);
+    }
+
+    std::optional<WideConsoleBuffer> out_, err_;
+    std::streambuf *savedOut_ = nullptr;
+    std::streambuf *savedErr_ = nullptr;
 };
 #endif
 
@@ -162,7 +224,7 @@ private:
 int main(int argc, char **argv)
 {
 #if defined(_WIN32)
-    const Utf8Console console;
+    const ConsoleStreams console;
 #endif
     CliView view;
     bool json = false;

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # KVZ_Calcs.exe as a Windows user meets it, under Wine on a virtual X server with a small
-# window manager: the window by its Greek caption, its client size, its taskbar button, the
-# start bill read off the screen, a new day consumption typed and Enter pressed, the new bill
-# read off the screen, then "Κλείσε" clicked and the exit code checked (tests/windows/
-# session.sh). Any miss fails the script. Screenshots are left in the output folder.
+# window manager: kvz-bill.exe's Greek in a console at code page 737; the window by its Greek
+# caption, its client size, its fixed frame (no sizing border), its taskbar button, the start
+# bill read off the screen, a new day consumption typed and Enter pressed, the new bill read
+# off the screen; the decimal symbol changed while it runs (the next bill takes it); Look's
+# scheme 4 in the desktop's inactive caption colour; the position window 640 × 540 outside
+# with a fixed frame, its statement copied with one CR LF per line break; then "Κλείσε"
+# clicked and the exit code checked (tests/windows/session.sh). Any miss fails the script.
+# Screenshots are left in the output folder.
 # Usage: tests/windows/check.sh KVZ_Calcs.exe kvz-bill.exe OUTPUT_FOLDER
 # KVZ_WINEPREFIX: a prefix the program was installed in (the setup's check); kept afterwards.
 set -euo pipefail
@@ -50,7 +54,7 @@ expected_point=$(total --day 801 | tr , .)
 echo "expected total with VAT: $expected_start at start, $expected_new with 800 kWh by day," \
     "$expected_point with 801 after the decimal symbol became a point"
 
-export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_OUT=$out KVZ_START=$expected_start
+export KVZ_HELPER=$helper KVZ_EXE=$exe KVZ_BILL=$bill KVZ_OUT=$out KVZ_START=$expected_start
 export KVZ_NEW=$expected_new KVZ_POINT=$expected_point KVZ_FORM=$here/../../ui/FormKVZ_Calcs.ui
 # A Wine server outlives its last program by a few seconds, and a program started meanwhile
 # joins it, with the display it was started with: the kvz-bill runs above had none, so the

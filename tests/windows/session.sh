@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The user's session of tests/windows/check.sh, on its X server: icewm, the program under
 # Wine, and the window read and driven where the form puts its controls.
-# Environment: KVZ_EXE, KVZ_HELPER (taskbar.exe), KVZ_FORM (the form's .ui), KVZ_OUT (the
-# screenshots' folder), KVZ_START and KVZ_NEW (the totals with VAT to find on the screen).
+# Environment: KVZ_EXE, KVZ_BILL (kvz-bill.exe), KVZ_HELPER (taskbar.exe), KVZ_FORM (the
+# form's .ui), KVZ_OUT (the screenshots' folder), KVZ_START, KVZ_NEW and KVZ_POINT (the totals
+# with VAT to find on the screen), KVZ_INACTIVE_CAPTION (the colour scheme 4 must show).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 app=
@@ -38,6 +39,13 @@ click() { # control
 }
 # The client area as Windows sees it (Wine places it on the X screen one to one).
 client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
+
+# kvz-bill.exe in a console window of its own at the Greek OEM code page (737), as a Greek
+# user's cmd.exe has it: the lines read back from the console are Greek.
+shown=$(wine "$KVZ_HELPER" console 737 "$(winepath -w "$KVZ_BILL")" --day 800 | tr -d "\r")
+grep -qx "Ενέργεια ημέρας: 45,00" <<<"$shown" || { echo "$shown"; fail "kvz-bill in a console"; }
+echo "kvz-bill.exe in a console at code page 737:"
+head -n 3 <<<"$shown" | sed "s/^/    /"
 
 icewm >/dev/null 2>&1 &
 bash "$here/../ui/wm_ready.sh" icewm $! || fail "icewm"

@@ -7,6 +7,8 @@
  *                   exits 1 where the style offers sizing (WS_THICKFRAME) or maximising
  *   taskbar clipboard  counts the line breaks of the text on the clipboard: CR LF pairs, and
  *                   any CR or LF alone (exit 1 if there is one)
+ *   taskbar console CODEPAGE EXE [ARGS...]  runs EXE in a console of its own set to CODEPAGE
+ *                   and prints, in UTF-8, the lines the console then shows
  *   taskbar decimal SYMBOL  makes SYMBOL the user's decimal symbol and announces the change
  *                   to every window (WM_SETTINGCHANGE "intl"), as the Control Panel does
  *   taskbar         what the taskbar would show of the program, by Windows' own rule (a
@@ -15,6 +17,7 @@
  *                   main window from its title bar and restoring the program from the
  *                   taskbar work; one line per finding, exit 1 on the first miss. */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <windows.h>
 
@@ -52,6 +55,52 @@ static int fail(const char *what)
 
 int main(int argc, char **argv)
 {
+    if (argc > 3 && strcmp(argv[1], "console") == 0) {
+        HANDLE report = GetStdHandle(STD_OUTPUT_HANDLE);
+        wchar_t command[4096] = L"";
+        for (int i = 3; i < argc; ++i) {
+            wchar_t part[1024];
+            MultiByteToWideChar(CP_UTF8, 0, argv[i], -1, part, 1024);
+            wcscat(command, L"\"");
+            wcscat(command, part);
+            wcscat(command, L"\" ");
+        }
+        FreeConsole();
+        if (!AllocConsole())
+            return fail("AllocConsole");
+        SetConsoleOutputCP((UINT)atoi(argv[2]));
+        STARTUPINFOW start;
+        PROCESS_INFORMATION child;
+        memset(&start, 0, sizeof start);
+        start.cb = sizeof start;
+        if (!CreateProcessW(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &start, &child))
+            return fail("CreateProcess");
+        WaitForSingleObject(child.hProcess, 60000);
+        HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+            FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING, 0, NULL);
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (screen == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(screen, &info)) {
+            char why[64];
+            snprintf(why, sizeof why, "the console's screen (error %lu)", GetLastError());
+            return fail(why);
+        }
+        for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+            wchar_t line[512];
+            DWORD read = 0;
+            COORD at = { 0, row };
+            DWORD width = info.dwSize.X < 512 ? (DWORD)info.dwSize.X : 512;
+            ReadConsoleOutputCharacterW(screen, line, width, at, &read);
+            while (read > 0 && line[read - 1] == L' ')
+                --read;
+            char utf8[2048];
+            int bytes = WideCharToMultiByte(
+                CP_UTF8, 0, line, (int)read, utf8, sizeof utf8 - 1, NULL, NULL);
+            utf8[bytes++] = '\n';
+            DWORD written;
+            WriteFile(report, utf8, (DWORD)bytes, &written, NULL);
+        }
+        return 0;
+    }
     if (argc > 1 && strcmp(argv[1], "clipboard") == 0) {
         if (!OpenClipboard(NULL))
             return fail("OpenClipboard");
