@@ -40,13 +40,6 @@ click() { # control
 # The client area as Windows sees it (Wine places it on the X screen one to one).
 client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
 
-# kvz-bill.exe in a console window of its own at the Greek OEM code page (737), as a Greek
-# user's cmd.exe has it: the lines read back from the console are Greek.
-shown=$(wine "$KVZ_HELPER" console 737 "$(winepath -w "$KVZ_BILL")" --day 800 | tr -d "\r")
-grep -qx "Ενέργεια ημέρας: 45,00" <<<"$shown" || { echo "$shown"; fail "kvz-bill in a console"; }
-echo "kvz-bill.exe in a console at code page 737:"
-head -n 3 <<<"$shown" | sed "s/^/    /"
-
 icewm >/dev/null 2>&1 &
 bash "$here/../ui/wm_ready.sh" icewm $! || fail "icewm"
 wine "$KVZ_EXE" &
@@ -175,3 +168,11 @@ app=
 [ "$status" = 0 ] || fail "exit code $status"
 echo "Κλείσε: exit code 0"
 rm -f "$KVZ_OUT/.ocr.png"
+
+# Last, once the window is gone (a console window of its own would take the focus):
+# kvz-bill.exe in a console window of its own at the Greek OEM code page (737), as a Greek
+# user's cmd.exe has it: the lines read back from the console are Greek.
+shown=$(wine "$KVZ_HELPER" console 737 "$(winepath -w "$KVZ_BILL")" --day 800 | tr -d "\r")
+grep -qx "Ενέργεια ημέρας: 45,00" <<<"$shown" || { echo "$shown"; fail "kvz-bill in a console"; }
+echo "kvz-bill.exe in a console at code page 737:"
+head -n 3 <<<"$shown" | sed "s/^/    /"
