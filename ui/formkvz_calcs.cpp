@@ -142,9 +142,12 @@ QFont TFormKVZ_Calcs::windowFont()
 void TFormKVZ_Calcs::sizeLabelsToText()
 {
     // Every label takes its size from its text in the window's face (the bold totals and
-    // averages get only their weight from the form, face and size from the window).
+    // averages get only their weight from the form, face and size from the window). The
+    // result labels are left to the first bill, which writes and sizes each of them right
+    // after: laying out the form's sample figures first would be work thrown away.
     for (QWidget *w : std::as_const(components_)) {
-        if (auto *label = qobject_cast<QLabel *>(w))
+        auto *label = qobject_cast<QLabel *>(w);
+        if (label && !resultLabels_.contains(label))
             label->adjustSize();
     }
 }
