@@ -23,8 +23,6 @@ export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C.UTF-8
 mode=${1:-all}
 cache=${KVZ_CACHE:-$HOME/.cache/kvz_calcs}
 jobs=$(nproc)
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 # Debian's node does not look in Debian's own module folder, where emscripten's helpers are.
 export NODE_PATH=/usr/share/nodejs
@@ -46,31 +44,12 @@ cflags="-Oz -ffile-prefix-map=$src_root/="
 libs_stamp=$(printf '%s\n' "$emcc_version" "$gmp_version" "$mpfr_version" "$cflags" \
     | sha256sum | cut -c1-16)
 
-enable_sources() {
-    if ls /etc/apt/sources.list.d/*deb-src* >/dev/null 2>&1 \
-        || grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then
-        return
-    fi
-    # The same archives as the binary packages, for their source packages.
-    echo "Enabling Debian's source packages (deb-src) for gmp and mpfr4"
-    for f in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$f" ] || continue
-        sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/'
-        echo
-    done | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.sources >/dev/null
-    if [ -f /etc/apt/sources.list ]; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-            | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.list >/dev/null
-    fi
-    "${sudo_cmd[@]}" apt-get update -qq
-}
-
 if [ -f "$libs/.kvz-stamp" ] && [ "$(cat "$libs/.kvz-stamp")" = "$libs_stamp" ]; then
     echo "GMP and MPFR for WebAssembly: reusing $libs"
 else
     step "GMP and MPFR for WebAssembly (about 6 minutes of CPU, once)"
     t0=$(date +%s)
-    enable_sources
+    bash scripts/deb-src.sh "gmp and mpfr4"
     rm -rf "$src_root" "$libs"
     mkdir -p "$src_root"
     (cd "$src_root" && apt-get source -qq gmp mpfr4) >/dev/null 2>&1 \

@@ -22,8 +22,6 @@ export SOURCE_DATE_EPOCH TZ=UTC
 mode=${1:-all}
 cache=${KVZ_CACHE:-$HOME/.cache/kvz_calcs}
 jobs=$(nproc)
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 
 step() { printf '\n== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
@@ -64,21 +62,7 @@ else
     src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     if [ -z "$src_dir" ]; then
         # Debian's source package, with Debian's patches applied.
-        if ! ls /etc/apt/sources.list.d/*deb-src* >/dev/null 2>&1 \
-            && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d; then
-            # The same archives as the binary packages, for their source packages.
-            echo "Enabling Debian's source packages (deb-src) for qt6-base"
-            for f in /etc/apt/sources.list.d/*.sources; do
-                [ -f "$f" ] || continue
-                sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/'
-                echo
-            done | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.sources >/dev/null
-            if [ -f /etc/apt/sources.list ]; then
-                sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-                    | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/kvz-deb-src.list >/dev/null
-            fi
-            "${sudo_cmd[@]}" apt-get update -qq
-        fi
+        bash scripts/deb-src.sh qt6-base
         (cd "$qt_src_root" && apt-get source -qq qt6-base)
         src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
     fi

@@ -40,16 +40,22 @@ click() { # control
 # The client area as Windows sees it (Wine places it on the X screen one to one).
 client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
 
+# The id of the window with this caption, waited for up to TRIES half seconds; empty if none.
+find_window() { # caption tries
+    local id=
+    for _ in $(seq "$2"); do
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && break
+        sleep 0.5
+    done
+    echo "$id"
+}
+
 icewm >/dev/null 2>&1 &
 bash "$here/../ui/wm_ready.sh" icewm $! || fail "icewm"
 wine "$KVZ_EXE" &
 app=$!
-wid=
-for _ in $(seq 120); do
-    wid=$(xdotool search --name "^$caption\$" 2>/dev/null | head -n 1)
-    [ -n "$wid" ] && break
-    sleep 0.5
-done
+wid=$(find_window "$caption" 120)
 [ -n "$wid" ] || fail "no window with the Greek caption"
 sleep 2
 client
@@ -74,19 +80,23 @@ grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
 # A click on the day field selects its text; type over it and press Enter. The new bill is
 # read until it shows (a busy Wine can take a while to paint it); keys that did not reach the
 # window (the click not yet taken) are typed again, at most three times.
-for attempt in 1 2 3; do
-    click EditDayKWH
-    sleep 0.5
-    xdotool type --delay 80 800
-    xdotool key Return
-    for _ in $(seq 10); do
-        sleep 1
-        text=$(read_window windows-800.png)
-        grep -q "$KVZ_NEW" <<<"$text" && break 2
+new_bill() { # day-kWh expected-total screenshot: leaves the text read in $text
+    for attempt in 1 2 3; do
+        click EditDayKWH
+        sleep 0.5
+        xdotool type --delay 80 "$1"
+        xdotool key Return
+        for _ in $(seq 10); do
+            sleep 1
+            text=$(read_window "$3")
+            grep -qF "$2" <<<"$text" && return 0
+        done
+        echo "attempt $attempt: the bill with $2 is not on the screen yet"
     done
-    echo "attempt $attempt: the new bill is not on the screen yet"
-done
-grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "new bill: no $KVZ_NEW on the screen"; }
+    echo "$text"
+    fail "no $2 on the screen after $1 kWh by day"
+}
+new_bill 800 "$KVZ_NEW" windows-800.png
 echo "new bill read off the screen:"
 grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
 
@@ -97,19 +107,7 @@ wine "$KVZ_HELPER" decimal . | tr -d "\r" | sed "s/^/    /"
 sleep 1
 text=$(read_window windows-800-after-change.png)
 grep -q "$KVZ_NEW" <<<"$text" || { echo "$text"; fail "the bill shown changed its decimal symbol"; }
-for attempt in 1 2 3; do
-    click EditDayKWH
-    sleep 0.5
-    xdotool type --delay 80 801
-    xdotool key Return
-    for _ in $(seq 10); do
-        sleep 1
-        text=$(read_window windows-801-point.png)
-        grep -qF "$KVZ_POINT" <<<"$text" && break 2
-    done
-    echo "attempt $attempt: the bill with points is not on the screen yet"
-done
-grep -qF "$KVZ_POINT" <<<"$text" || { echo "$text"; fail "next bill: no $KVZ_POINT on the screen"; }
+new_bill 801 "$KVZ_POINT" windows-801-point.png
 echo "after the change, the next bill has points:"
 grep -v "^\s*$" <<<"$text" | sed "s/^/    /"
 
@@ -127,12 +125,7 @@ echo "scheme 4: the window is $colour (the inactive caption colour: $KVZ_INACTIV
 
 # The position window: 640 × 540 outside, a dialog frame without sizing, closed by its OK.
 click ButtonThesi
-position=
-for _ in $(seq 60); do
-    position=$(xdotool search --name "^Να ξεκαθαρίσουμε κάτι...\$" 2>/dev/null | head -n 1)
-    [ -n "$position" ] && break
-    sleep 0.5
-done
+position=$(find_window "Να ξεκαθαρίσουμε κάτι..." 60)
 [ -n "$position" ] || fail "no position window"
 sleep 1
 frame=$(wine "$KVZ_HELPER" frame position | tr -d "\r") || fail "position window's frame: $frame"
