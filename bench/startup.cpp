@@ -1,12 +1,17 @@
 // One start-up, ended at the first painted frame of the window. Modes: "window" is KVZ_Calcs
-// with its first bill computed; "plain" the same form with Qt's own classes in place of the
-// program's adapters, set up by uic into a plain QWidget with the window's face (what Qt
-// itself asks for this form); "blank" a plain Qt window of the same size; "label" that blank
-// window with one Greek label (the cost of any text: Qt's font database). At the first
-// paint the program prints the steady clock (CLOCK_MONOTONIC) in nanoseconds and quits;
-// bench/startup.py started it and knows when, and reads the peak memory at exit.
+// as main() starts it, with its first bill computed; "plain" the same form with Qt's own
+// classes in place of the program's adapters, set up by uic into a plain QWidget with the
+// window's face (what Qt itself asks for this form); "blank" a plain Qt window of the same
+// size; "label" that blank window with one Greek label (the cost of any text: Qt's font
+// database). The program prints the steady clock (CLOCK_MONOTONIC, nanoseconds) as each step
+// ends, "first-paint" last, and quits at the first paint; bench/startup.py started it and
+// knows when, and reads the peak memory at exit. With "shown" after the mode the window
+// simply stays, for bench/firstframe to watch from outside.
 
+#include "app/desktopdensity.h"
 #include "app/kvzapplication.h"
+#include "app/taskbarentry.h"
+#include "billing/fpu.h"
 #include "ui/formkvz_calcs.h"
 #include "ui_plainform.h"
 
@@ -21,17 +26,21 @@
 
 namespace {
 
+void stamp(const char *step)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    std::printf("%s %lld\n", step,
+        static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    std::fflush(stdout);
+}
+
 class FirstPaint : public QObject {
 protected:
     bool eventFilter(QObject *, QEvent *e) override
     {
         if (e->type() == QEvent::Paint && !seen_) {
             seen_ = true;
-            const auto now = std::chrono::steady_clock::now().time_since_epoch();
-            std::printf("first-paint-ns %lld\n",
-                static_cast<long long>(
-                    std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-            std::fflush(stdout);
+            stamp("first-paint");
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return false;
@@ -45,14 +54,24 @@ private:
 
 int main(int argc, char **argv)
 {
+    stamp("main");
     const char *mode = argc > 1 ? argv[1] : "window";
     const bool program = std::strcmp(mode, "window") == 0;
-    std::unique_ptr<QApplication> app = program ? std::make_unique<KvzApplication>(argc, argv)
-                                                : std::make_unique<QApplication>(argc, argv);
+    std::unique_ptr<QApplication> app;
+    if (program) {
+        kvz::setExtendedPrecision();
+        followDesktopDensity();
+        stamp("density");
+        app = std::make_unique<KvzApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QApplication>(argc, argv);
+    }
+    stamp("application");
     std::unique_ptr<QWidget> window;
     Ui::PlainForm plain;
     if (program) {
         window = std::make_unique<TFormKVZ_Calcs>();
+        attachTaskbarEntry(window.get());
     } else if (std::strcmp(mode, "plain") == 0) {
         window = std::make_unique<QWidget>();
         plain.setupUi(window.get());
@@ -65,8 +84,11 @@ int main(int argc, char **argv)
         if (std::strcmp(mode, "label") == 0)
             (new QLabel(QStringLiteral("Σύνολο όλων με ΦΠΑ: 218,65"), window.get()))->move(55, 472);
     }
+    stamp("form");
     FirstPaint firstPaint;
-    window->installEventFilter(&firstPaint);
+    if (argc < 3 || std::strcmp(argv[2], "shown") != 0)
+        window->installEventFilter(&firstPaint);
     window->show();
+    stamp("shown");
     return app->exec();
 }

@@ -1,57 +1,119 @@
 #!/usr/bin/env python3
-"""Start-up to the first painted frame, and peak memory: KVZ_Calcs against the same form
-built with Qt's own classes ("plain", what Qt itself asks for this form), a blank Qt window
-of the same size and that blank window with one Greek label, started in turn in the same
-harness (offscreen platform; QT_QPA_PLATFORM=xcb with DISPLAY set measures on X11). The
-clock runs from the launch to the first paint (the program reports it); peak memory is read
-when the program has ended.
+"""Start-up to the first painted frame, and peak memory.
+
+Inside: KVZ_Calcs against the same form built with Qt's own classes ("plain", what Qt itself
+asks for this form), a blank Qt window of the same size and that blank window with one Greek
+label, started in turn (offscreen platform; QT_QPA_PLATFORM=xcb with DISPLAY set measures on
+X11). The clock runs from the launch to the first paint event (the program reports it, and
+when each step before it ended: loading, application object, form, show); peak memory is
+read when the program has ended.
+
+Outside (on X11 only, when bench/firstframe is built): the installed program, the plain form
+and the desktop calculators a user might pick instead (speedcrunch, galculator, when
+installed), each timed by firstframe from the launch to the first frame on the screen that
+shows more than one colour, with the peak memory up to that frame.
 
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
+
+Every start has the same fresh home folder, so no one's settings play a part, and the
+programs take turns, so a change in the machine's load falls on all of them alike.
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-program = sys.argv[1]
+program = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
-runtime = tempfile.mkdtemp(prefix="kvz-startup-")
-os.chmod(runtime, 0o700)
-env = dict(os.environ, XDG_RUNTIME_DIR=runtime)
+scratch = tempfile.mkdtemp(prefix="kvz-startup-")
+os.chmod(scratch, 0o700)
+home = os.path.join(scratch, "home")
+os.mkdir(home)
+env = dict(os.environ, XDG_RUNTIME_DIR=scratch, HOME=home,
+           XDG_CONFIG_HOME=os.path.join(home, ".config"))
 env.setdefault("QT_QPA_PLATFORM", "offscreen")
-modes = ["window", "plain", "blank", "label"]
-results = {mode: ([], []) for mode in modes}
+bench_dir = os.path.dirname(program)
+watcher = os.path.join(bench_dir, "firstframe")
+kvz_calcs = os.path.join(os.path.dirname(bench_dir), "app", "KVZ_Calcs")
 
 
-def start(mode):
+STEPS = ["main", "density", "application", "form", "shown", "first-paint"]
+steps = {}
+
+
+def inside(mode):
     launched = time.monotonic_ns()
     proc = subprocess.Popen([program, mode], env=env, stdout=subprocess.PIPE, text=True)
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     if status != 0:
         sys.exit(f"{mode} exited with {status}")
-    painted = next(int(l.split()[1]) for l in out.splitlines() if l.startswith("first-paint-ns"))
-    return (painted - launched) / 1e6, usage.ru_maxrss / 1024
+    ended = dict(l.split() for l in out.splitlines())
+    ended.setdefault("density", ended["main"])
+    previous = launched
+    for step in STEPS:
+        steps.setdefault(mode, {}).setdefault(step, []).append((int(ended[step]) - previous) / 1e6)
+        previous = int(ended[step])
+    return (previous - launched) / 1e6, usage.ru_maxrss / 1024
 
 
-for _ in range(3):  # warm the file cache
-    for mode in modes:
-        start(mode)
-for _ in range(runs):
-    for mode in modes:
-        ms, mib = start(mode)
-        results[mode][0].append(ms)
-        results[mode][1].append(mib)
+def outside(command):
+    out = subprocess.run([watcher] + command, env=env, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True)
+    if out.returncode != 0:
+        sys.exit(f"{command[0]}: no frame")
+    fields = out.stdout.split()
+    return float(fields[1]), float(fields[3])
 
-median = {mode: (statistics.median(t), statistics.median(m)) for mode, (t, m) in results.items()}
-w_t, w_m = median["window"]
-print(f"runs: {runs} each; medians")
-for mode in modes:
-    t, m = median[mode]
-    print(f"  {mode:6}: first paint {t:6.1f} ms, peak memory {m:5.1f} MiB")
-for other in ("plain", "blank", "label"):
-    t, m = median[other]
-    goal = " (goals: time 1.05, memory 1.00)" if other == "plain" else ""
-    print(f"window / {other}: time {w_t / t:.3f}, memory {w_m / m:.3f}{goal}")
+
+def measure(starters):
+    results = {name: ([], []) for name in starters}
+    for _ in range(3):  # warm the file cache
+        for start in starters.values():
+            start()
+    for _ in range(runs):
+        for name, start in starters.items():
+            ms, mib = start()
+            results[name][0].append(ms)
+            results[name][1].append(mib)
+    return {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in results.items()}
+
+
+def report(title, median, ours, others, goals):
+    print(f"{title}: {runs} starts each, medians")
+    for name, (t, m) in median.items():
+        print(f"  {name:10}: first frame {t:6.1f} ms, peak memory {m:5.1f} MiB")
+    o_t, o_m = median[ours]
+    for other in others:
+        t, m = median[other]
+        print(f"  {ours} / {other}: time {o_t / t:.3f}, memory {o_m / m:.3f}{goals.get(other, '')}")
+
+
+modes = ["window", "plain", "blank", "label"]
+median = measure({mode: (lambda mode=mode: inside(mode)) for mode in modes})
+report("inside (to the first paint event)", median, "window", ["plain", "blank", "label"],
+       {"plain": " (goals: time <= 1.05, memory <= 1.00)"})
+print("  each step, ms (median):", "  ".join(f"{step:>11}" for step in STEPS))
+for mode in ("window", "plain"):
+    print(f"  {mode:22}", "  ".join(f"{statistics.median(steps[mode][s][3:]):11.2f}" for s in STEPS))
+
+if env["QT_QPA_PLATFORM"].startswith("xcb") and os.path.exists(watcher) \
+        and os.path.exists(kvz_calcs):
+    starters = {
+        "KVZ_Calcs": lambda: outside([kvz_calcs]),
+        "plain": lambda: outside([program, "plain", "shown"]),
+    }
+    peers = [p for p in ("speedcrunch", "galculator") if shutil.which(p)]
+    for peer in peers:
+        starters[peer] = lambda peer=peer: outside([peer])
+    median = measure(starters)
+    print()
+    report("outside (launch to the first frame on the screen)", median, "KVZ_Calcs",
+           ["plain"] + peers, {"plain": " (goals: time <= 1.05, memory <= 1.00)",
+                               "speedcrunch": " (goal: time <= 0.50)"})
+    if not peers:
+        print("  (no peer installed: apt-get install speedcrunch galculator)")
+shutil.rmtree(scratch, ignore_errors=True)
