@@ -4,8 +4,12 @@
 #include "ui/controls/classicstyle.h"
 #include "ui/modal.h"
 
-#include <QDirIterator>
+#include "resources/icons/window_icon_pixels.h"
+#include "resources/kvz_calcs.xpm"
+
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 KvzApplication::KvzApplication(int &argc, char **argv)
     : QApplication(argc, argv)
@@ -16,14 +20,25 @@ KvzApplication::KvzApplication(int &argc, char **argv)
     setApplicationName(QString::fromLatin1(kTitle));
     setApplicationVersion(QStringLiteral(KVZ_PRODUCT_VERSION));
     setDesktopFileName(QStringLiteral("org.example.KVZ_Calcs"));
-    // The 32-pixel drawing, and the renderings for the frame's other sizes beside it.
-    QIcon icon(QStringLiteral(":/kvz_calcs.xpm"));
-    for (QDirIterator sizes(QStringLiteral(":/icons"), QDir::Files); sizes.hasNext();)
-        icon.addFile(sizes.next());
-    setWindowIcon(icon);
+    setWindowIcon(programIcon());
     // The controls have the classic look whatever the desktop's theme.
     setStyle(new ClassicStyle);
     setEffectEnabled(Qt::UI_AnimateTooltip, false);
+}
+
+QIcon KvzApplication::programIcon()
+{
+    // The 32-pixel drawing, and renderings for the other sizes a window's frame shows, all
+    // built into the program: reading them from files would decode PNGs (and look up Qt's
+    // image plugins) at every start. Larger sizes come from the installed icon theme on Linux
+    // and from the executable's .ico on Windows.
+    QIcon icon { QPixmap(kvz_calcs_xpm) };
+    for (const WindowIconPixels &rendering : kWindowIconRenderings) {
+        const QImage image(rendering.rgb, rendering.side, rendering.side, rendering.side * 3,
+            QImage::Format_RGB888);
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 bool KvzApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 
 // The application object: title, icon, the classic style, tooltips that appear without
 // an animation (Qt shows a control's tooltip by itself), and a guard that turns an exception
@@ -11,6 +12,9 @@ public:
     KvzApplication(int &argc, char **argv);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // The window icon, at 16, 24, 32 and 48 pixels.
+    static QIcon programIcon();
 
     static constexpr const char *kTitle = "KVZ_Calculator";
 };

@@ -110,6 +110,16 @@ private Q_SLOTS:
         }
         std::sort(sides.begin(), sides.end());
         QCOMPARE(sides, (QList<int> { 16, 24, 32, 48 }));
+        // The renderings built into the program are those of the icon theme's files.
+        for (int side : { 16, 24, 48 }) {
+            const QImage file(u":/icons/org.example.KVZ_Calcs-%1.png"_s.arg(side));
+            QVERIFY(!file.isNull());
+            QCOMPARE(QApplication::windowIcon()
+                         .pixmap(side, side)
+                         .toImage()
+                         .convertToFormat(QImage::Format_RGB888),
+                file.convertToFormat(QImage::Format_RGB888));
+        }
         TFormKVZ_Calcs window;
         // The title bar shows the window's own caption only.
         QCOMPARE(window.windowTitle(), u"Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"_s);
