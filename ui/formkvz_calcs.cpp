@@ -1,5 +1,6 @@
 #include "ui/formkvz_calcs.h"
 
+#include "ui/controls/captionlayouts.h"
 #include "ui/controls/focustracker.h"
 #include "ui/controls/keyfilter.h"
 #include "ui/controls/leftbuttonfocus.h"
@@ -71,6 +72,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         return true;
     }();
     Q_UNUSED(accessibleFactory);
+    prepareFrameRequests();
     // The face is set before the form is built, so that its controls are created, measured
     // and laid out once, in that face (setting it afterwards re-fonts all 45 of them).
     setFont(windowFont());
@@ -99,6 +101,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         Q_ASSERT(resultLabels_.back());
     }
 
+    captions_ = new CaptionLayouts(this);
     sizeLabelsToText();
     readDecimalSeparator();
     bindEvents();
@@ -148,7 +151,7 @@ void TFormKVZ_Calcs::sizeLabelsToText()
     for (QWidget *w : std::as_const(components_)) {
         auto *label = qobject_cast<QLabel *>(w);
         if (label && !resultLabels_.contains(label))
-            label->adjustSize();
+            captions_->fit(label);
     }
 }
 
@@ -435,7 +438,7 @@ void TFormKVZ_Calcs::setCaption(kvz::Label label, std::string_view caption)
     QLabel *l = resultLabel(label);
     l->setText(toQString(caption));
     // Labels size themselves to their text and grow to the right.
-    l->adjustSize();
+    captions_->fit(l);
 }
 
 void TFormKVZ_Calcs::setLabelVisible(kvz::Label label, bool visible)

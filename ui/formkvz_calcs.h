@@ -13,6 +13,7 @@ class FormKVZ_Calcs;
 }
 class QLabel;
 class FocusTracker;
+class CaptionLayouts;
 
 // The main window: the form, its handlers, and the window side of the bill.
 class TFormKVZ_Calcs : public QWidget, private kvz::BillView {
@@ -25,6 +26,8 @@ public:
     const QList<QWidget *> &components() const { return components_; }
     QWidget *control(const char *name) const;
     QLabel *resultLabel(kvz::Label label) const;
+    // The labels' kept text layouts (each caption is laid out once, when sized).
+    const CaptionLayouts &captionLayouts() const { return *captions_; }
 
     // How many bills have been computed (successfully or not): for tests and the benchmark.
     int calculationCount() const { return calculations_; }
@@ -73,6 +76,7 @@ private:
     QList<QWidget *> components_;
     QList<QLabel *> resultLabels_;
     FocusTracker *focus_ = nullptr;
+    CaptionLayouts *captions_ = nullptr;
     std::string decimalSeparator_ = ".";
     int calculations_ = 0;
     bool centred_ = false;

@@ -79,10 +79,10 @@ QRect outerFrame(const QWidget *window)
     return handle->frameGeometry();
 }
 
-void centreFrame(QWidget *window)
+// Moves the window so that its frame, `frame` on the screen now, is centred on the desktop.
+void centreFrame(QWidget *window, const QRect &frame)
 {
     if (const QScreen *s = window->screen()) {
-        const QRect frame = outerFrame(window);
         QRect target = frame;
         // The whole desktop's centre, as Windows' poDesktopCenter: a panel taking part of the
         // screen does not move it.
@@ -107,7 +107,17 @@ public:
         , outerSize_(outerSize)
     {
         window->installEventFilter(this);
-        watchFrameReports(window, this, [this] { fitToFrame(); });
+        reportsFrames_ = watchFrameReports(
+            window, this,
+            [this] {
+                reported_ = true;
+                fitToFrame();
+            },
+            [this] { reported_ = true; });
+        // Centred at once: by its frame where the platform knows it, else (X11, where the
+        // window manager frames a window once it is mapped) by the window itself, without
+        // asking the server for a frame that does not exist yet.
+        centreFrame(window, reportsFrames_ ? innerGeometry(window) : outerFrame(window));
     }
 
 protected:
@@ -120,7 +130,9 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
-            fitToFrame();
+            // Where frames are reported, there is none to look for before the first report.
+            if (!reportsFrames_ || reported_)
+                fitToFrame();
             break;
         case QEvent::NonClientAreaMouseButtonPress:
             finish(); // the user moves the window: it stays where it is put
@@ -150,7 +162,7 @@ private:
             window_->setFixedSize(outerSize_
                 - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
         }
-        centreFrame(window_);
+        centreFrame(window_, outerFrame(window_));
         // The frame the style asks for, then the one drawn: no platform gives a third.
         if (fitted_ == 2)
             finish();
@@ -170,12 +182,13 @@ private:
     QMargins applied_;
     int fitted_ = 0;
     bool finished_ = false;
+    bool reportsFrames_ = false;
+    bool reported_ = false;
 };
 
 } // namespace
 
 void centreOnDesktop(QWidget *window, QSize outerSize)
 {
-    centreFrame(window);
     new FrameCentring(window, outerSize);
 }

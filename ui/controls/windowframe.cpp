@@ -29,23 +29,62 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t x11Atom(xcb_connection_t *connection, const char *name)
+// The two atoms the frame's requests name, interned once per connection in one round: asked
+// for early (prepareFrameRequests), the answers are read when first needed.
+enum FrameAtom { kMotifWmHints, kNetFrameExtents, kFrameAtomCount };
+
+struct FrameAtoms {
+    xcb_connection_t *connection = nullptr;
+    xcb_intern_atom_cookie_t cookies[kFrameAtomCount] {};
+    xcb_atom_t atoms[kFrameAtomCount] {};
+    bool answered = false;
+};
+
+FrameAtoms &frameAtoms()
 {
-    const xcb_intern_atom_cookie_t cookie
-        = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(name)), name);
-    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+    static FrameAtoms asked;
+    return asked;
+}
+
+void askForFrameAtoms(xcb_connection_t *connection)
+{
+    FrameAtoms &asked = frameAtoms();
+    if (asked.connection == connection)
+        return;
+    asked = FrameAtoms();
+    asked.connection = connection;
+    static const char *const names[kFrameAtomCount] = { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS" };
+    for (int i = 0; i < kFrameAtomCount; ++i)
+        asked.cookies[i]
+            = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
+    xcb_flush(connection);
+}
+
+xcb_atom_t x11Atom(xcb_connection_t *connection, FrameAtom which)
+{
+    askForFrameAtoms(connection);
+    FrameAtoms &asked = frameAtoms();
+    if (!asked.answered) {
+        asked.answered = true;
+        for (int i = 0; i < kFrameAtomCount; ++i) {
+            xcb_intern_atom_reply_t *reply
+                = xcb_intern_atom_reply(connection, asked.cookies[i], nullptr);
+            asked.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+    }
+    return asked.atoms[which];
 }
 
 class FrameReports : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameReports(QWidget *window, QObject *owner, xcb_atom_t atom, std::function<void()> onReport)
+    FrameReports(QWidget *window, QObject *owner, xcb_atom_t atom, std::function<void()> onReport,
+        std::function<void()> onFramed)
         : QObject(owner)
         , window_(window)
         , atom_(atom)
         , onReport_(std::move(onReport))
+        , onFramed_(std::move(onFramed))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -58,13 +97,26 @@ public:
         if (eventType != "xcb_generic_event_t" || !window_)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
-            return false;
-        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-        if (change->atom == atom_ && change->window == xcb_window_t(window_->internalWinId())) {
+        const auto window = xcb_window_t(window_->internalWinId());
+        const std::function<void()> *call = nullptr;
+        switch (event->response_type & 0x7f) {
+        case XCB_PROPERTY_NOTIFY: {
+            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+            if (change->atom == atom_ && change->window == window)
+                call = &onReport_;
+            break;
+        }
+        case XCB_REPARENT_NOTIFY:
+            if (static_cast<const xcb_reparent_notify_event_t *>(message)->window == window)
+                call = &onFramed_;
+            break;
+        default:
+            break;
+        }
+        if (call) {
             // Qt itself reads the event after this filter: the callback comes once it has.
             QMetaObject::invokeMethod(
-                this, [this] { onReport_(); }, Qt::QueuedConnection);
+                this, [call] { (*call)(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -73,23 +125,37 @@ private:
     QPointer<QWidget> window_;
     xcb_atom_t atom_;
     std::function<void()> onReport_;
+    std::function<void()> onFramed_;
 };
 
 } // namespace
 #endif
 
-void watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport)
+bool watchFrameReports(
+    QWidget *window, QObject *owner, std::function<void()> onReport, std::function<void()> onFramed)
 {
 #if defined(KVZ_HAVE_XCB)
     if (xcb_connection_t *connection = x11Connection()) {
-        const xcb_atom_t atom = x11Atom(connection, "_NET_FRAME_EXTENTS");
-        if (atom != XCB_ATOM_NONE)
-            new FrameReports(window, owner, atom, std::move(onReport));
+        const xcb_atom_t atom = x11Atom(connection, kNetFrameExtents);
+        if (atom != XCB_ATOM_NONE) {
+            new FrameReports(window, owner, atom, std::move(onReport), std::move(onFramed));
+            return true;
+        }
     }
 #else
     (void)window;
     (void)owner;
     (void)onReport;
+    (void)onFramed;
+#endif
+    return false;
+}
+
+void prepareFrameRequests()
+{
+#if defined(KVZ_HAVE_XCB)
+    if (xcb_connection_t *connection = x11Connection())
+        askForFrameAtoms(connection);
 #endif
 }
 
@@ -100,7 +166,7 @@ void askForFrame(QWidget *window, FrameActions actions)
     xcb_connection_t *connection = x11Connection();
     if (!connection || !window->windowHandle())
         return;
-    const xcb_atom_t atom = x11Atom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t atom = x11Atom(connection, kMotifWmHints);
     if (atom == XCB_ATOM_NONE)
         return;
 
