@@ -1,12 +1,12 @@
 // One start-up, ended at the first painted frame of the window. Modes: "window" is KVZ_Calcs
 // as main() starts it, with its first bill computed; "plain" the same form with Qt's own
 // classes in place of the program's adapters, set up by uic into a plain QWidget with the
-// window's face (what Qt itself asks for this form); "blank" a plain Qt window of the same
-// size; "label" that blank window with one Greek label (the cost of any text: Qt's font
-// database). The program prints the steady clock (CLOCK_MONOTONIC, nanoseconds) as each step
-// ends, "first-paint" last, and quits at the first paint; bench/startup.py started it and
-// knows when, and reads the peak memory at exit. With "shown" after the mode the window
-// simply stays, for bench/firstframe to watch from outside.
+// window's face, at the same place (what Qt itself asks for this form); "blank" a plain Qt
+// window of the same size; "label" that blank window with one Greek label (the cost of any
+// text: Qt's font database). The program prints the steady clock (CLOCK_MONOTONIC, in
+// nanoseconds) as each step ends, "first-paint" last, and quits at the first paint;
+// bench/startup.py started it and knows when, and reads the peak memory at exit. With
+// "shown" after the mode the window simply stays, for bench/firstframe to watch from outside.
 
 #include "app/desktopdensity.h"
 #include "app/kvzapplication.h"
@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 
 #include <chrono>
@@ -78,6 +79,11 @@ int main(int argc, char **argv)
         QFont face(windowFontFamily());
         face.setPixelSize(11);
         window->setFont(face);
+        // Where the program's window opens, the screen's centre (under the pointer, when it
+        // is there, as on a fresh X server: the window is then entered as it appears).
+        QRect place = window->geometry();
+        place.moveCenter(QGuiApplication::primaryScreen()->geometry().center());
+        window->move(place.topLeft());
     } else {
         window = std::make_unique<QWidget>();
         window->setFixedSize(495, 546);

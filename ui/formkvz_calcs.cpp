@@ -111,6 +111,10 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     ui_->EditDayKWH->selectAll();
 
     Init();
+
+    // Centred before its native window exists, so that the window is made where it belongs:
+    // moving it once made would cost round trips to an X server before the first paint.
+    centreOnDesktop(this);
 }
 
 // Defined here, where the generated form class is complete. CurControl is a QPointer and
@@ -200,11 +204,10 @@ void TFormKVZ_Calcs::changeEvent(QEvent *event)
 
 void TFormKVZ_Calcs::showEvent(QShowEvent *event)
 {
-    if (!centred_) {
-        centred_ = true;
+    if (!frameAsked_) {
+        frameAsked_ = true;
         // Fixed size: the frame offers minimise and close, never resizing or maximising.
         askForFrame(this, FrameActions::MinimiseAndClose);
-        centreOnDesktop(this);
     }
     QWidget::showEvent(event);
 }

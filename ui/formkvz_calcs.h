@@ -79,7 +79,7 @@ private:
     CaptionLayouts *captions_ = nullptr;
     std::string decimalSeparator_ = ".";
     int calculations_ = 0;
-    bool centred_ = false;
+    bool frameAsked_ = false;
 };
 
 // The face the window uses: Tahoma where the system has it, else a Greek-capable sans.
