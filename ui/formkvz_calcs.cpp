@@ -48,11 +48,20 @@ QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *ob
 
 QString windowFontFamily()
 {
-    // Asked family by family: listing every family (QFontDatabase::families()) would make
-    // Qt read the styles of each one installed, at every start.
+    // Looked up in the list of the installed families' names, which Qt reads once for any
+    // text: asking for each face by name (QFontDatabase::hasFamily) would first put the name
+    // through fontconfig's substitution rules, which takes longer than the whole list. Only
+    // the names are listed; no family's styles are read.
+    const QStringList installed = QFontDatabase::families();
     for (const char *family : kFallbackFamilies) {
-        if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
-            return QString::fromLatin1(family);
+        const QString name = QString::fromLatin1(family);
+        for (const QString &listed : installed) {
+            // A family that several foundries make is listed as "Name [Foundry]".
+            if (listed.compare(name, Qt::CaseInsensitive) == 0
+                || (listed.startsWith(name, Qt::CaseInsensitive)
+                    && QStringView(listed).mid(name.size()).startsWith(u" [")))
+                return name;
+        }
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
