@@ -142,7 +142,7 @@ class TestForm : public QObject {
 
 private Q_SLOTS:
     // The window's face: Tahoma where it is installed, else Liberation Sans (Arial's
-    // metrics), as a full list of the installed families gives it, found without one.
+    // metrics), and the window's text is drawn in it.
     void windowFaceIsTahomaElseLiberationSans()
     {
         const QStringList installed = QFontDatabase::families();
