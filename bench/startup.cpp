@@ -4,7 +4,8 @@
 // window's face, at the same place (what Qt itself asks for this form); "blank" a plain Qt
 // window of the same size; "label" that blank window with one Greek label (the cost of any
 // text: Qt's font database). The program prints the steady clock (CLOCK_MONOTONIC, in
-// nanoseconds) as each step ends, "first-paint" last, and quits at the first paint;
+// nanoseconds) as each step ends, "first-paint" at the first paint event and "painted" once
+// that paint is done, and then quits;
 // bench/startup.py started it and knows when, and reads the peak memory at exit. With
 // "shown" after the mode the window simply stays, for bench/firstframe to watch from outside.
 
@@ -42,7 +43,12 @@ protected:
         if (e->type() == QEvent::Paint && !seen_) {
             seen_ = true;
             stamp("first-paint");
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // The first timer after the paint event runs once the window is painted and
+            // flushed to the screen (the children are painted in the same pass).
+            QTimer::singleShot(0, qApp, [] {
+                stamp("painted");
+                QCoreApplication::quit();
+            });
         }
         return false;
     }

@@ -4,9 +4,9 @@
 Inside: KVZ_Calcs against the same form built with Qt's own classes ("plain", what Qt itself
 asks for this form), a blank Qt window of the same size and that blank window with one Greek
 label, started in turn (offscreen platform; QT_QPA_PLATFORM=xcb with DISPLAY set measures on
-X11). The clock runs from the launch to the first paint event (the program reports it, and
-when each step before it ended: loading, application object, form, show); peak memory is
-read when the program has ended.
+X11). The clock runs from the launch to the end of the first paint (the program reports it,
+and when each step before it ended: loading, application object, form, show, first paint
+event); peak memory is read when the program has ended.
 
 Outside (on X11 only, when bench/firstframe is built): the installed program, the plain form
 and the desktop calculators a user might pick instead (speedcrunch, galculator, when
@@ -16,7 +16,9 @@ shows more than one colour, with the peak memory up to that frame.
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
 
 Every start has the same fresh home folder, so no one's settings play a part, and the
-programs take turns, so a change in the machine's load falls on all of them alike.
+programs take turns, so a change in the machine's load falls on all of them alike. The ratios
+are the medians of each round's ratio, which a drift of the machine's speed over the run
+moves less than a ratio of medians.
 """
 import os
 import shutil
@@ -40,7 +42,7 @@ watcher = os.path.join(bench_dir, "firstframe")
 kvz_calcs = os.path.join(os.path.dirname(bench_dir), "app", "KVZ_Calcs")
 
 
-STEPS = ["main", "density", "application", "form", "shown", "first-paint"]
+STEPS = ["main", "density", "application", "form", "shown", "first-paint", "painted"]
 steps = {}
 
 
@@ -79,22 +81,25 @@ def measure(starters):
             ms, mib = start()
             results[name][0].append(ms)
             results[name][1].append(mib)
-    return {name: (statistics.median(t), statistics.median(m)) for name, (t, m) in results.items()}
+    return results
 
 
-def report(title, median, ours, others, goals):
+def report(title, results, ours, others, goals):
     print(f"{title}: {runs} starts each, medians")
-    for name, (t, m) in median.items():
-        print(f"  {name:10}: first frame {t:6.1f} ms, peak memory {m:5.1f} MiB")
-    o_t, o_m = median[ours]
+    for name, (t, m) in results.items():
+        print(f"  {name:11}: {statistics.median(t):6.1f} ms, peak memory {statistics.median(m):5.1f} MiB")
+    o_t, o_m = results[ours]
     for other in others:
-        t, m = median[other]
-        print(f"  {ours} / {other}: time {o_t / t:.3f}, memory {o_m / m:.3f}{goals.get(other, '')}")
+        t, m = results[other]
+        time_ratio = statistics.median(a / b for a, b in zip(o_t, t))
+        memory_ratio = statistics.median(a / b for a, b in zip(o_m, m))
+        print(f"  {ours} / {other}: time {time_ratio:.3f}, memory {memory_ratio:.3f}"
+              f"{goals.get(other, '')}")
 
 
 modes = ["window", "plain", "blank", "label"]
-median = measure({mode: (lambda mode=mode: inside(mode)) for mode in modes})
-report("inside (to the first paint event)", median, "window", ["plain", "blank", "label"],
+results = measure({mode: (lambda mode=mode: inside(mode)) for mode in modes})
+report("inside (launch to the first paint done)", results, "window", ["plain", "blank", "label"],
        {"plain": " (goals: time <= 1.05, memory <= 1.00)"})
 print("  each step, ms (median):", "  ".join(f"{step:>11}" for step in STEPS))
 for mode in ("window", "plain"):
@@ -109,9 +114,9 @@ if env["QT_QPA_PLATFORM"].startswith("xcb") and os.path.exists(watcher) \
     peers = [p for p in ("speedcrunch", "galculator") if shutil.which(p)]
     for peer in peers:
         starters[peer] = lambda peer=peer: outside([peer])
-    median = measure(starters)
+    results = measure(starters)
     print()
-    report("outside (launch to the first frame on the screen)", median, "KVZ_Calcs",
+    report("outside (launch to the first frame on the screen)", results, "KVZ_Calcs",
            ["plain"] + peers, {"plain": " (goals: time <= 1.05, memory <= 1.00)",
                                "speedcrunch": " (goal: time <= 0.50)"})
     if not peers:
