@@ -8,10 +8,10 @@ X11). The clock runs from the launch to the end of the first paint (the program 
 and when each step before it ended: loading, application object, form, show, first paint
 event); peak memory is read when the program has ended.
 
-Outside (on X11 only, when bench/firstframe is built): the installed program, the plain form
-and the desktop calculators a user might pick instead (speedcrunch, galculator, when
-installed), each timed by firstframe from the launch to the first frame on the screen that
-shows more than one colour, with the peak memory up to that frame.
+Outside (on X11 only, when bench/firstframe is built): the program (app/KVZ_Calcs of the same
+build), the plain form and the desktop calculators a user might pick instead (speedcrunch,
+galculator, when installed), each timed by firstframe from the launch to the first frame on
+the screen that shows more than one colour, with the peak memory up to that frame.
 
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
 
