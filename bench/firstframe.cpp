@@ -39,22 +39,37 @@ struct Area {
     int x, y, width, height;
 };
 
-// Whether the screen shows more than one colour inside the area.
+// Whether the screen shows more than one colour inside the area, looked at along 16 rows
+// spread over it: reading the whole area at every look would keep the X server from the
+// program's own requests for a millisecond each time. The rows are asked for together and
+// answered in one round.
 bool painted(xcb_connection_t *c, xcb_window_t root, const Area &a)
 {
-    Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(c,
-        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(a.x), int16_t(a.y),
-            uint16_t(a.width), uint16_t(a.height), ~0u),
-        nullptr));
-    if (!image)
-        return false;
-    const int length = xcb_get_image_data_length(image.get());
-    const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image.get()));
-    for (int i = 1; i < length / 4; ++i) {
-        if (pixels[i] != pixels[0])
-            return true;
+    constexpr int kRows = 16;
+    xcb_get_image_cookie_t cookies[kRows];
+    for (int row = 0; row < kRows; ++row) {
+        const int y = a.y + (2 * row + 1) * a.height / (2 * kRows);
+        cookies[row] = xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, root, int16_t(a.x), int16_t(y),
+            uint16_t(a.width), 1, ~0u);
     }
-    return false;
+    bool seen = false;
+    uint32_t first = 0;
+    bool haveFirst = false;
+    for (const xcb_get_image_cookie_t &cookie : cookies) {
+        Reply<xcb_get_image_reply_t> image(xcb_get_image_reply(c, cookie, nullptr));
+        if (!image || seen)
+            continue;
+        const int length = xcb_get_image_data_length(image.get()) / 4;
+        const auto *pixels = reinterpret_cast<const uint32_t *>(xcb_get_image_data(image.get()));
+        for (int i = 0; i < length && !seen; ++i) {
+            if (!haveFirst) {
+                first = pixels[i];
+                haveFirst = true;
+            }
+            seen = pixels[i] != first;
+        }
+    }
+    return seen;
 }
 
 } // namespace
@@ -123,7 +138,7 @@ int main(int argc, char **argv)
             return 2;
         }
         // Looking costs the server time the program may be waiting for: not more often.
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     kill(pid, SIGKILL);
     int status = 0;
