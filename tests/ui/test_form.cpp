@@ -359,9 +359,14 @@ private Q_SLOTS:
             }
             window.ChangeLook(window.control("ButtonLook"));
         }
-        // A caption changed behind the layout's back is drawn by the label itself.
+        // A caption changed behind the layout's back, or a label under a style sheet, is drawn
+        // by the label itself.
         QLabel *label = window.resultLabel(kvz::Label::DayEnergia);
         label->setText(label->text() + u" 1"_s);
+        QVERIFY(!layouts.drawsKeptLayout(label));
+        label = window.resultLabel(kvz::Label::DayPagio);
+        QVERIFY(layouts.drawsKeptLayout(label));
+        label->setStyleSheet(u"QLabel { color: red; }"_s);
         QVERIFY(!layouts.drawsKeptLayout(label));
     }
 

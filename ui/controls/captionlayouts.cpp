@@ -1,7 +1,6 @@
 #include "ui/controls/captionlayouts.h"
 
 #include <QEvent>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
@@ -21,7 +20,8 @@ bool plainOneLine(const QLabel *label)
         || label->minimumWidth() > 0 || label->minimumHeight() > 0
         || (label->alignment() & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask))
             != (Qt::AlignLeft | Qt::AlignVCenter)
-        || text.isEmpty() || text.isRightToLeft())
+        || text.isEmpty() || text.isRightToLeft()
+        || label->style()->inherits("QStyleSheetStyle")) // a style sheet's palette and box
         return false;
     for (const QChar c : text) {
         // Breaks, tabs and the separator of length variants take QLabel's own path.
