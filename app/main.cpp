@@ -1,6 +1,7 @@
 // KVZ_Calcs: the electricity bill of a KVZ household customer, tariffs Γ1 and Γ1Ν.
 
 #include "app/desktopdensity.h"
+#include "app/fontwarmup.h"
 #include "app/kvzapplication.h"
 #include "app/taskbarentry.h"
 #include "billing/fpu.h"
@@ -17,7 +18,8 @@ int main(int argc, char **argv)
     int qtArgc = 1;
     char *qtArgv[] = { argv[0], nullptr };
     (void)argc;
-    followDesktopDensity();
+    followDesktopDensity(); // may set QT_SCALE_FACTOR: before any other thread runs
+    FontConfigWarmUp fonts;
     KvzApplication app(qtArgc, qtArgv);
 
     TFormKVZ_Calcs FormKVZ_Calcs;

@@ -10,6 +10,7 @@
 // "shown" after the mode the window simply stays, for bench/firstframe to watch from outside.
 
 #include "app/desktopdensity.h"
+#include "app/fontwarmup.h"
 #include "app/kvzapplication.h"
 #include "app/taskbarentry.h"
 #include "billing/fpu.h"
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -65,9 +67,11 @@ int main(int argc, char **argv)
     const char *mode = argc > 1 ? argv[1] : "window";
     const bool program = std::strcmp(mode, "window") == 0;
     std::unique_ptr<QApplication> app;
+    std::optional<FontConfigWarmUp> fonts;
     if (program) {
         kvz::setExtendedPrecision();
         followDesktopDensity();
+        fonts.emplace();
         stamp("density");
         app = std::make_unique<KvzApplication>(argc, argv);
     } else {
