@@ -12,8 +12,8 @@ FontConfigWarmUp::FontConfigWarmUp()
 #if defined(__linux__)
     // Fontconfig reads environment variables all through its configuration, and glibc's
     // getenv may misread while another thread unsets a variable. Qt's X11 start unsets
-    // DESKTOP_STARTUP_ID (and a toolkit theme DESKTOP_AUTOSTART_ID) when a launcher set it:
-    // then Qt reads the configuration itself, as usual.
+    // DESKTOP_STARTUP_ID when a launcher set it (the session manager's DESKTOP_AUTOSTART_ID
+    // is taken alike): then Qt reads the configuration itself, as usual.
     if (std::getenv("DESKTOP_STARTUP_ID") || std::getenv("DESKTOP_AUTOSTART_ID"))
         return;
     // Qt's own fontconfig, loaded with Qt; none is loaded here where Qt does without it.

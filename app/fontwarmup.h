@@ -3,7 +3,7 @@
 #include <thread>
 
 // Fontconfig reads its configuration (some sixty XML files) and its font caches the first time
-// Qt looks for a font: a fifth of the program's start, before the window's first text. This
+// Qt looks for a font: a large part of the start, before the window's first text. This
 // starts that reading at once, on a thread of its own, while Qt loads its plugins and connects
 // to the display; when Qt comes to fonts, fontconfig is ready. It reads exactly what Qt would:
 // through the library Qt is linked to, into its default configuration.
