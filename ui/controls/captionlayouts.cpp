@@ -34,6 +34,21 @@ bool plainOneLine(const QLabel *label)
 
 } // namespace
 
+// A label with a buddy shows its mnemonic: the '&' goes, and the letter after it is
+// underlined where the style underlines shortcuts.
+CaptionLayouts::Mnemonic CaptionLayouts::mnemonicOf(const QLabel *label, const QString &text)
+{
+    Mnemonic mnemonic;
+    mnemonic.shown = label->buddy() != nullptr && text.contains(u'&');
+    if (mnemonic.shown) {
+        QStyleOption option;
+        option.initFrom(label);
+        mnemonic.underlined
+            = label->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, label);
+    }
+    return mnemonic;
+}
+
 CaptionLayouts::CaptionLayouts(QObject *parent)
     : QObject(parent)
 {
@@ -47,26 +62,17 @@ bool CaptionLayouts::prepare(const QLabel *label, Caption &caption) const
         return false;
     caption.text = label->text();
     caption.font = label->font();
-    // A label with a buddy shows its mnemonic: the '&' goes, and the letter after it is
-    // underlined where the style underlines shortcuts.
-    caption.showMnemonic = label->buddy() != nullptr && caption.text.contains(u'&');
-    caption.hideMnemonic = false;
-    if (caption.showMnemonic) {
-        QStyleOption option;
-        option.initFrom(label);
-        caption.hideMnemonic
-            = !label->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, label);
-    }
+    caption.mnemonic = mnemonicOf(label, caption.text);
 
     QString shown;
     QList<QTextLayout::FormatRange> underlines;
-    if (caption.showMnemonic) {
+    if (caption.mnemonic.shown) {
         shown.reserve(caption.text.size());
         for (qsizetype i = 0; i < caption.text.size(); ++i) {
             if (caption.text.at(i) == u'&') {
                 if (++i == caption.text.size())
                     break;
-                if (caption.text.at(i) != u'&' && !caption.hideMnemonic) {
+                if (caption.text.at(i) != u'&' && caption.mnemonic.underlined) {
                     QTextLayout::FormatRange range;
                     range.start = int(shown.size());
                     range.length = 1;
@@ -125,16 +131,8 @@ const CaptionLayouts::Caption *CaptionLayouts::keptFor(const QLabel *label) cons
         return nullptr;
     const Caption *found = &kept->second;
     if (!label->isEnabled() || !plainOneLine(label) || found->text != label->text()
-        || found->font != label->font()
-        || found->showMnemonic != (label->buddy() != nullptr && found->text.contains(u'&')))
+        || found->font != label->font() || found->mnemonic != mnemonicOf(label, found->text))
         return nullptr;
-    if (found->showMnemonic) {
-        QStyleOption option;
-        option.initFrom(label);
-        if (found->hideMnemonic
-            != !label->style()->styleHint(QStyle::SH_UnderlineShortcut, &option, label))
-            return nullptr;
-    }
     return found;
 }
 

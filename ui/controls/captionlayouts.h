@@ -31,16 +31,21 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    struct Mnemonic {
+        bool shown = false; // the '&' marks a mnemonic rather than standing for itself
+        bool underlined = false; // and the letter after it is underlined
+        bool operator==(const Mnemonic &) const = default;
+    };
     struct Caption {
         QString text;
         QFont font;
-        bool showMnemonic = false;
-        bool hideMnemonic = false;
+        Mnemonic mnemonic;
         std::unique_ptr<QTextLayout> layout;
         qreal width = 0;
         qreal height = 0;
     };
 
+    static Mnemonic mnemonicOf(const QLabel *label, const QString &text);
     bool prepare(const QLabel *label, Caption &caption) const;
     const Caption *keptFor(const QLabel *label) const;
     void paint(QLabel *label, const Caption &caption) const;
