@@ -53,6 +53,11 @@ qt_configure=(
 qt_stamp="$({ printf '%s\n' "${qt_configure[@]}" | sed "s|$repo|SOURCE|g"; cat "$toolchain"; } \
     | sha256sum | cut -c1-16)"
 
+# One run builds Qt while any other waits for it (a second build would remove the first's
+# folders under it).
+mkdir -p "$cache"
+exec 8>"$cache/qt6-mingw64.lock"
+flock 8
 if [ -f "$qt_prefix/.kvz-stamp" ] && [ "$(cat "$qt_prefix/.kvz-stamp")" = "$qt_stamp" ]; then
     echo "Qt for Windows: reusing $qt_prefix"
 else
@@ -81,6 +86,7 @@ else
     echo "$qt_stamp" > "$qt_prefix/.kvz-stamp"
     echo "Qt for Windows built in $(elapsed "$t0")"
 fi
+flock -u 8
 [ "$mode" = --qt-only ] && exit 0
 
 # --- 3. the program ------------------------------------------------------------------------
