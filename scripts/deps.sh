@@ -28,8 +28,12 @@ native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils a
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
               file lintian dpkg-dev git)
 # The browser edition's compiler and the sources of the libraries it builds for WebAssembly's
-# sake, and the headless browser its tests drive.
-web=(emscripten nodejs dpkg-dev python3 zip unzip chromium chromium-driver python3-selenium)
+# sake, and the three engines its tests drive: Chromium, WebKitGTK (on a virtual X display)
+# and Firefox ESR (through puppeteer-core from npm).
+web=(emscripten nodejs dpkg-dev python3 zip unzip chromium chromium-driver python3-selenium
+     webkit2gtk-driver firefox-esr xvfb xauth x11-utils fonts-liberation2 locales)
+# npm comes with some builds of nodejs and is a package of its own in Debian's.
+command -v npm >/dev/null || web+=(npm)
 cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
     echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
         "libgmp-dev:$1"
@@ -97,7 +101,8 @@ if [ "${#missing[@]}" -gt 0 ]; then
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The command-line tool's tests check the Greek locale's decimal comma.
-if { [ "$set_name" = test ] || [ "$set_name" = ci ]; } && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+# The command-line tool's tests check the Greek locale's decimal comma; WebKitGTK takes the
+# page's language from the locale, and falls back to C where it is missing.
+if { [ "$set_name" = test ] || [ "$set_name" = ci ] || [ "$set_name" = web ]; } && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
     "${sudo_cmd[@]}" localedef -i el_GR -f UTF-8 el_GR.UTF-8 || echo "note: could not build el_GR.UTF-8"
 fi

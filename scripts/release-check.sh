@@ -13,8 +13,8 @@
 #   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
 #   scripts/release-check.sh web FILE.zip       unzip into an empty folder and open the page
-#                                               from there in headless Chromium: the page's
-#                                               whole test (tests/web/test_page.py)
+#                                               from there in Chromium, WebKit and Firefox:
+#                                               the page's whole test (tests/web/test_page.py)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 version=$(bash "$repo/scripts/version.sh")
@@ -346,8 +346,20 @@ check_web() { # zip
     check "one folder with the page, its manifest, icons and service worker" \
         test -f "$(dirname "$page")/manifest.webmanifest" -a -f "$(dirname "$page")/sw.js" \
         -a -f "$(dirname "$page")/icon-256.png"
-    check "the page's tests, opened from that folder" \
-        /usr/bin/python3 "$repo/tests/web/test_page.py" "$page" "$(dirname "$zip")"
+    check "the page's tests in Chromium, opened from that folder" \
+        /usr/bin/python3 "$repo/tests/web/test_page.py" chromium "$page" "$(dirname "$zip")"
+    check "the page's tests in WebKit, opened from that folder" "$repo/tests/xvfb.sh" \
+        /usr/bin/python3 "$repo/tests/web/test_page.py" webkit "$page" "$(dirname "$zip")"
+    # Firefox is driven by puppeteer-core, which scripts/web.sh --test installs into the cache.
+    local modules
+    modules=$(find "${KVZ_CACHE:-$HOME/.cache/kvz_calcs}" -maxdepth 3 -type d \
+        -path '*/npm-tools-*/node_modules' 2>/dev/null | head -n 1)
+    if [ -n "$modules" ]; then
+        check "the page's tests in Firefox, opened from that folder" env NODE_PATH="$modules" \
+            /usr/bin/python3 "$repo/tests/web/test_page.py" firefox "$page" "$(dirname "$zip")"
+    else
+        echo "note: no puppeteer-core in the cache (scripts/web.sh --test), Firefox left out"
+    fi
     rm -rf "$work"
     trap - EXIT
 }

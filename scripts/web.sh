@@ -9,10 +9,13 @@
 #      dist/KVZ_Calcs-<version>-web.zip holding that folder.
 # Usage: scripts/web.sh [--libs-only | --test | --serve [PORT]]
 #   --libs-only  stops after step 2;
-#   --test       builds, then runs the bill's tests under node and the page's in headless
-#                Chromium (ctest in build/web);
+#   --test       builds, then runs the bill's tests under node, the page's in the three
+#                engines (Chromium, WebKitGTK, Firefox ESR) and Lighthouse's audit of it
+#                (ctest in build/web);
 #   --serve      builds, then serves dist/web on 127.0.0.1 (default port 8495) for a look.
-# KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs). SOURCE_DATE_EPOCH (default:
+# KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs); runs at the same moment share
+# it, each cache built by one of them while the others wait (flock), in a folder of its own
+# that is moved into place once whole. SOURCE_DATE_EPOCH (default:
 # the time of the checked-out commit) stamps the zip, so that the same commit gives the same
 # bytes.
 set -euo pipefail
@@ -36,21 +39,34 @@ bash scripts/deps.sh web
 
 # --- 2. GMP and MPFR for WebAssembly -------------------------------------------------------
 libs=$cache/wasm-libs
-src_root=$cache/wasm-src
+mkdir -p "$cache"
 emcc_version=$(emcc --version | head -n 1)
 gmp_version=$(apt-cache policy libgmp-dev | sed -n 's/^ *Candidate: //p')
 mpfr_version=$(apt-cache policy libmpfr-dev | sed -n 's/^ *Candidate: //p')
-cflags="-Oz -ffile-prefix-map=$src_root/="
-libs_stamp=$(printf '%s\n' "$emcc_version" "$gmp_version" "$mpfr_version" "$cflags" \
+# The sources' folder is taken out of what the objects record, so that the libraries do not
+# depend on where they were built.
+cflags_of() { echo "-Oz -ffile-prefix-map=$1/="; }
+libs_stamp=$(printf '%s\n' "$emcc_version" "$gmp_version" "$mpfr_version" "$(cflags_of SOURCE)" \
     | sha256sum | cut -c1-16)
 
+# One run builds the libraries while any other waits for it; the build goes to a folder of
+# this run's own, which becomes the cache's only once whole.
+exec 8>"$cache/wasm-libs.lock"
+flock 8
 if [ -f "$libs/.kvz-stamp" ] && [ "$(cat "$libs/.kvz-stamp")" = "$libs_stamp" ]; then
     echo "GMP and MPFR for WebAssembly: reusing $libs"
 else
     step "GMP and MPFR for WebAssembly (about 6 minutes of CPU, once)"
     t0=$(date +%s)
     bash scripts/deb-src.sh "gmp and mpfr4"
-    rm -rf "$src_root" "$libs"
+    work=$(mktemp -d "$cache/wasm-build.XXXXXX")
+    # shellcheck disable=SC2064 # the folder is known now
+    trap "rm -rf '$work'" EXIT
+    src_root=$work/src
+    cflags=$(cflags_of "$src_root")
+    # The libraries are built for their final folder (libtool and pkg-config keep it), into
+    # a staging root of this run's own (DESTDIR), then moved there.
+    stage=$work/stage
     mkdir -p "$src_root"
     (cd "$src_root" && apt-get source -qq gmp mpfr4) >/dev/null 2>&1 \
         || (cd "$src_root" && apt-get source gmp mpfr4)
@@ -64,32 +80,72 @@ else
         cd "$gmp_src" \
             && emconfigure ./configure --host=none --disable-assembly --enable-static \
                 --disable-shared --prefix="$libs" CFLAGS="$cflags" \
-            && emmake make -j"$jobs" && emmake make install \
+            && emmake make -j"$jobs" && emmake make install DESTDIR="$stage" \
             && cd "$mpfr_src" \
             && emconfigure ./configure --host=none --enable-static --disable-shared \
-                --with-gmp="$libs" --prefix="$libs" CFLAGS="$cflags" \
-            && emmake make -j"$jobs" && emmake make install
+                --with-gmp-include="$stage$libs/include" --with-gmp-lib="$stage$libs/lib" \
+                --prefix="$libs" CFLAGS="$cflags" \
+            && emmake make -j"$jobs" && emmake make install DESTDIR="$stage"
     }
     if ! (build_libs) >"$log" 2>&1; then
         tail -n 40 "$log"
         exit 1
     fi
+    built=$stage$libs
+    # libtool's notes and gmp.h name the staging and source folders, which are gone once
+    # the libraries are in place.
+    sed -i "s|$stage||g" "$built"/lib/*.la
+    sed -i "s|$src_root/=|SOURCE/=|g" "$built/include/gmp.h"
     # The licences that the static libraries ask to travel with them.
-    mkdir -p "$libs/licences"
-    cp "$gmp_src/COPYING.LESSERv3" "$libs/licences/GMP-COPYING.LESSERv3"
-    cp "$gmp_src/COPYINGv3" "$libs/licences/GMP-COPYINGv3"
-    cp "$mpfr_src/COPYING.LESSER" "$libs/licences/MPFR-COPYING.LESSER"
-    echo "$gmp_version" >"$libs/licences/GMP-VERSION"
-    echo "$mpfr_version" >"$libs/licences/MPFR-VERSION"
-    echo "$libs_stamp" >"$libs/.kvz-stamp"
+    mkdir -p "$built/licences"
+    cp "$gmp_src/COPYING.LESSERv3" "$built/licences/GMP-COPYING.LESSERv3"
+    cp "$gmp_src/COPYINGv3" "$built/licences/GMP-COPYINGv3"
+    cp "$mpfr_src/COPYING.LESSER" "$built/licences/MPFR-COPYING.LESSER"
+    echo "$gmp_version" >"$built/licences/GMP-VERSION"
+    echo "$mpfr_version" >"$built/licences/MPFR-VERSION"
+    echo "$libs_stamp" >"$built/.kvz-stamp"
+    rm -rf "$libs"
+    mv "$built" "$libs"
+    rm -rf "$work"
+    trap - EXIT
     echo "GMP and MPFR built in $(elapsed "$t0")"
 fi
+flock -u 8
 [ "$mode" = --libs-only ] && exit 0
+
+# --- the page's test tools from npm: puppeteer-core (Firefox) and Lighthouse ----------------
+# Installed from the lock file beside the tests, once per lock file, into the cache.
+node_modules=
+if [ "$mode" = --test ]; then
+    tools_stamp=$(cat tests/web/package.json tests/web/package-lock.json | sha256sum | cut -c1-16)
+    tools=$cache/npm-tools-$tools_stamp
+    exec 7>"$cache/npm-tools.lock"
+    flock 7
+    if [ ! -f "$tools/.kvz-stamp" ]; then
+        step "The page's test tools from npm (puppeteer-core, Lighthouse)"
+        work=$(mktemp -d "$cache/npm-tools.XXXXXX")
+        cp tests/web/package.json tests/web/package-lock.json "$work/"
+        # No browser download: the tests use Debian's chromium and firefox-esr.
+        (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+        echo "$tools_stamp" >"$work/.kvz-stamp"
+        # Tools of older lock files go once unused for a week (another checkout may still
+        # be on one).
+        find "$cache" -maxdepth 1 -name 'npm-tools-*' ! -name "$(basename "$tools")" \
+            -mtime +7 -exec rm -rf {} +
+        mv "$work" "$tools"
+    fi
+    flock -u 7
+    node_modules=$tools/node_modules
+fi
 
 # --- 3. the page ---------------------------------------------------------------------------
 step "The page"
 t0=$(date +%s)
 build=${KVZ_WEB_BUILD:-$repo/build/web}
+# Two runs in one checkout take turns at the build folder and dist/.
+mkdir -p "$repo/build"
+exec 6>"$repo/build/.web.lock"
+flock 6
 version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 # pkg-config finds the WebAssembly MPFR only; node runs the bill's tests ("experimental
 # fetch" off: emscripten's loader under Debian's node expects it so).
@@ -97,6 +153,7 @@ PKG_CONFIG_LIBDIR=$libs/lib/pkgconfig PKG_CONFIG_PATH='' \
     emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKVZ_BUILD_GUI=OFF \
     -DKVZ_HARDEN=OFF -DKVZ_WERROR=ON -DKVZ_STRICT_DEPENDENCIES=ON -DKVZ_SOFT_EXTENDED=ON \
     -DKVZ_WEB_LICENCES="$libs/licences" -DCMAKE_EXE_LINKER_FLAGS="-L$libs/lib" \
+    -DKVZ_WEB_NODE_MODULES="$node_modules" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 rm -rf dist/web
@@ -116,7 +173,7 @@ echo "dist/$zip_name.zip"
 echo "The page built in $(elapsed "$t0")"
 
 if [ "$mode" = --test ]; then
-    step "Tests: the bill under node, the page in headless Chromium"
+    step "Tests: the bill under node, the page in Chromium, WebKit and Firefox, Lighthouse"
     ctest --test-dir "$build" --output-on-failure
     echo "Screenshots: $build/screenshots"
 elif [ "$mode" = --serve ]; then

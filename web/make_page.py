@@ -71,18 +71,27 @@ def esc(text):
     return html.escape(text, quote=True)
 
 
-def geometry_style(rect):
+def place(rect, sized=True):
+    """The form's place of a control, as the custom properties the window layout reads."""
     x, y, w, h = rect
-    return f"left:{x}px;top:{y}px;width:{w}px;height:{h}px"
+    # Custom properties are inherited: a label in a group box must not take the box's width.
+    size = f"{w}px" if sized else "auto"
+    return f"--x:{x}px;--y:{y}px;--w:{size};--h:{h}px"
+
+
+def caption_key(text):
+    return caption(text).strip().rstrip(":").strip()
 
 
 class Page:
+    """The page's elements in the order a screen reader reads the window: the tariff choice,
+    the fields with their captions, each charge group with its lines and subtotal, the
+    totals, the buttons. The window layout puts each at the form's place; the phone layout
+    (page.css) lays the same elements out in that order, one column."""
+
     def __init__(self, form):
         self.form = form
-        tabstops = [t.text for t in form.getroot().findall("tabstops/tabstop")]
-        # Positive tab indexes in the form's tab order: the page's elements stand in the
-        # form's component order, which is not the tab order.
-        self.tabindex = {name: i + 1 for i, name in enumerate(tabstops)}
+        self.tabstops = [t.text for t in form.getroot().findall("tabstops/tabstop")]
         self.parts = []
 
     def attrs(self, widget, extra=""):
@@ -94,16 +103,30 @@ class Page:
         hint = prop(widget, "toolTip")
         if hint:
             out += f' title="{esc(hint)}"'
-        if name in self.tabindex:
-            out += f' tabindex="{self.tabindex[name]}"'
         return out + extra
 
-    def widget(self, widget, depth):
+    def label(self, widget, pad, offset=(0, 0), control=None):
+        name = widget.get("name")
+        x, y, w, h = prop(widget, "geometry")
+        rect = (x - offset[0], y - offset[1], w, h)
+        text = "" if name in RESULTS else caption(prop(widget, "text"))
+        classes = "label at"
+        if (prop(widget, "font") or {}).get("bold"):
+            classes += " bold"
+        if name in RESULTS:
+            classes += " result"
+        live = ' aria-live="polite"' if name == "LabelSumAll" else ""
+        # A caption of a field is that field's label: a tap on it takes the field.
+        element, target = ("label", f' for="{esc(control)}"') if control else ("span", "")
+        # A label sizes itself to its text: only its place and height are the form's.
+        self.parts.append(
+            f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live} '
+            f'style="{place(rect, sized=False)}">{esc(text)}</{element}>')
+
+    def control(self, widget, pad):
         kind = widget.get("class")
         name = widget.get("name")
-        rect = prop(widget, "geometry")
-        style = geometry_style(rect)
-        pad = "  " * depth
+        style = place(prop(widget, "geometry"))
         aria = prop(widget, "accessibleName")
         description = prop(widget, "accessibleDescription")
         a11y = ""
@@ -111,22 +134,10 @@ class Page:
             a11y += f' aria-label="{esc(aria)}"'
         if description:
             a11y += f' aria-description="{esc(description)}"'
-        if kind == LABEL:
-            x, y, _, h = rect
-            text = "" if name in RESULTS else caption(prop(widget, "text"))
-            classes = "label"
-            if (prop(widget, "font") or {}).get("bold"):
-                classes += " bold"
-            if name in RESULTS:
-                classes += " result"
-            live = ' aria-live="polite"' if name == "LabelSumAll" else ""
-            # A label sizes itself to its text: only its place and height are the form's.
+        if kind == EDIT:
+            # Digits on a phone's keypad: kWh and days are whole numbers.
             self.parts.append(
-                f'{pad}<span {self.attrs(widget)} class="{classes}"{live} '
-                f'style="left:{x}px;top:{y}px;height:{h}px">{esc(text)}</span>')
-        elif kind == EDIT:
-            self.parts.append(
-                f'{pad}<input {self.attrs(widget)} class="edit" type="text" '
+                f'{pad}<input {self.attrs(widget)} class="edit at" type="text" '
                 f'inputmode="numeric" enterkeyhint="go" autocomplete="off" '
                 f'autocapitalize="off" spellcheck="false"{a11y} '
                 f'value="{esc(prop(widget, "text"))}" style="{style}">')
@@ -137,38 +148,113 @@ class Page:
                 f'<option{" selected" if i == current else ""}>{esc(t)}</option>'
                 for i, t in enumerate(items))
             self.parts.append(
-                f'{pad}<select {self.attrs(widget)} class="list"{a11y} '
+                f'{pad}<select {self.attrs(widget)} class="list at"{a11y} '
                 f'style="{style}">{options}</select>')
         elif kind == RADIO:
             # The caption is the option's label, and so its accessible name.
             checked = " checked" if prop(widget, "checked") else ""
             more = f' aria-description="{esc(description)}"' if description else ""
             self.parts.append(
-                f'{pad}<label class="radio" style="{style}"><input {self.attrs(widget)} '
+                f'{pad}<label class="radio at" style="{style}"><input {self.attrs(widget)} '
                 f'type="radio" name="tariff"{checked}{more}>'
                 f'<span>{esc(caption(prop(widget, "text")))}</span></label>')
         elif kind in BUTTONS:
             self.parts.append(
-                f'{pad}<button {self.attrs(widget)} class="button" type="button"{a11y} '
+                f'{pad}<button {self.attrs(widget)} class="button at" type="button"{a11y} '
                 f'style="{style}">{esc(caption(prop(widget, "text")))}</button>')
-        elif kind == GROUP:
-            title = caption(prop(widget, "title"))
-            self.parts.append(
-                f'{pad}<div {self.attrs(widget)} class="group" role="group" '
-                f'aria-labelledby="{esc(name)}-title" style="{style}">')
-            self.parts.append(
-                f'{pad}  <span class="group-title" id="{esc(name)}-title">{esc(title)}</span>')
-            for child in widget.findall("widget"):
-                self.widget(child, depth + 1)
-            self.parts.append(f"{pad}</div>")
         else:
             raise SystemExit(f"make_page.py: no way to show {kind} {name}")
 
+    def group(self, widget, pad, subtotal=None):
+        """A group box with its lines in reading order, then its subtotal, which the form
+        sets to the right of the box."""
+        name = widget.get("name")
+        rect = prop(widget, "geometry")
+        title = caption(prop(widget, "title"))
+        self.parts.append(
+            f'{pad}<div {self.attrs(widget)} class="group at" role="group" '
+            f'aria-labelledby="{esc(name)}-title" style="{place(rect)}">')
+        self.parts.append(
+            f'{pad}  <span class="group-title" id="{esc(name)}-title">{esc(title)}</span>')
+        for child in sorted(widget.findall("widget"), key=reading_order):
+            if child.get("class") == LABEL:
+                self.label(child, pad + "  ")
+            else:
+                self.control(child, pad + "  ")
+        if subtotal is not None:
+            self.label(subtotal, pad + "  ", offset=rect[:2])
+        self.parts.append(f"{pad}</div>")
+
     def body(self):
         root = self.form.getroot().find("widget")
-        for child in root.findall("widget"):
-            self.widget(child, 2)
+        children = root.findall("widget")
+        kinds = {w.get("name"): w.get("class") for w in children}
+        groups = [w for w in children if w.get("class") == GROUP]
+        choices = [g for g in groups
+                   if any(c.get("class") == RADIO for c in g.findall("widget"))]
+        charges = sorted((g for g in groups if g not in choices), key=reading_order)
+        labels = [w for w in children if w.get("class") == LABEL]
+        inputs = [w for w in children if w.get("class") in (EDIT, LIST)]
+        inputs.sort(key=lambda w: self.tabstops.index(w.get("name"))
+                    if w.get("name") in self.tabstops else len(self.tabstops))
+        buttons = sorted((w for w in children if w.get("class") in BUTTONS), key=reading_order)
+        top_of_charges = min(prop(g, "geometry")[1] for g in charges)
+
+        # Each charge group's subtotal: the label beside the box, within its height.
+        subtotals = {}
+        for g in charges:
+            gx, gy, gw, gh = prop(g, "geometry")
+            for lab in labels:
+                x, y, _, _ = prop(lab, "geometry")
+                if x >= gx + gw and gy <= y < gy + gh:
+                    subtotals[g.get("name")] = lab
+        # A field's caption: a label on the field's row whose text ends its accessible name.
+        captions = {}
+        field_labels = [lab for lab in labels if prop(lab, "geometry")[1] < top_of_charges]
+        for field in inputs:
+            _, fy, _, fh = prop(field, "geometry")
+            words = (prop(field, "accessibleName") or "").split()
+            for lab in field_labels:
+                _, y, _, h = prop(lab, "geometry")
+                if words and caption_key(words[-1]) == caption_key(prop(lab, "text")) \
+                        and y < fy + fh and fy < y + h:
+                    captions.setdefault(field.get("name"), []).append(lab)
+        captioned = {lab.get("name") for labs in captions.values() for lab in labs}
+        used = captioned | {lab.get("name") for lab in subtotals.values()}
+
+        pad = "    "
+        for g in choices:
+            self.group(g, pad)
+        self.parts.append(f'{pad}<div class="fields">')
+        for lab in sorted(field_labels, key=reading_order):
+            if lab.get("name") not in captioned:
+                self.label(lab, pad + "  ")
+                used.add(lab.get("name"))
+        for field in inputs:
+            for lab in captions.get(field.get("name"), []):
+                self.label(lab, pad + "  ", control=field.get("name"))
+            self.control(field, pad + "  ")
+        self.parts.append(f"{pad}</div>")
+        for g in charges:
+            self.group(g, pad, subtotals.get(g.get("name")))
+        self.parts.append(f'{pad}<div class="totals">')
+        for lab in sorted(labels, key=reading_order):
+            if lab.get("name") not in used:
+                self.label(lab, pad + "  ")
+        self.parts.append(f"{pad}</div>")
+        self.parts.append(f'{pad}<div class="buttons">')
+        for b in buttons:
+            self.control(b, pad + "  ")
+        self.parts.append(f"{pad}</div>")
+        unknown = set(kinds.values()) - {EDIT, LIST, RADIO, LABEL, GROUP, *BUTTONS}
+        if unknown:
+            raise SystemExit(f"make_page.py: no way to show {sorted(unknown)}")
         return "\n".join(self.parts)
+
+
+def reading_order(widget):
+    x, y, _, _ = prop(widget, "geometry")
+    return (y, x)
 
 
 def data_uri(path, mime):
@@ -206,6 +292,7 @@ def main():
            .replace("@VERSION@", esc(args.version))
            .replace("@ICON@", icon)
            .replace("@CONTROLS@", controls)
+           .replace("@TABSTOPS@", esc(" ".join(page.tabstops)))
            .replace("@STYLE@", read("page.css"))
            .replace("@BILL@", bill.replace("</script", "<\\/script"))
            .replace("@SCRIPT@", read("page.js")))

@@ -12,8 +12,9 @@
     const position = $('PositionWindow');
     let bill = null;
 
-    // The decimal separator of the browser's language, as the desktop takes the user's.
-    const separator = (() => {
+    // The decimal separator of the browser's language, as the desktop takes the user's:
+    // looked up at each bill, so that a change of language takes effect at the next one.
+    function separator() {
         try {
             const part = new Intl.NumberFormat(navigator.language || 'en-US')
                 .formatToParts(1.5).find((p) => p.type === 'decimal');
@@ -21,16 +22,16 @@
         } catch (e) {
             return '.';
         }
-    })();
+    }
 
-    // --- the form's size: its own at 100 %, scaled down to a narrower screen -------------
-    const formWidth = form.offsetWidth;
+    // --- the statement window's size ----------------------------------------------------------
+    // From the form's width up the window keeps its own size, scaled down whole where the
+    // screen is smaller; below it the phone layout (page.css) fills the screen with it.
+    const formWidth = parseFloat(getComputedStyle(stage).getPropertyValue('--form-width'));
     function fitToScreen() {
         const width = document.documentElement.clientWidth || window.innerWidth;
-        const scale = Math.min(1, width / formWidth);
-        stage.style.setProperty('--scale', String(scale));
         const outer = Math.min(1, (width - 8) / 640, (window.innerHeight - 8) / 540);
-        position.style.setProperty('--scale', String(Math.max(outer, 0.3)));
+        position.style.setProperty('--scale', String(width < formWidth ? 1 : Math.max(outer, 0.3)));
     }
     window.addEventListener('resize', fitToScreen);
     fitToScreen();
@@ -39,8 +40,8 @@
     // A box is modal: the page takes no input while it is open, and the focus comes back to
     // where it was once it closes. The returned promise settles then.
     let openBoxes = 0;
-    function showModal(dialog, first) {
-        const before = document.activeElement;
+    function showModal(dialog, first, returnTo) {
+        const before = returnTo || document.activeElement;
         openBoxes += 1;
         dialog.dataset.shown = String(Number(dialog.dataset.shown || 0) + 1);
         return new Promise((resolve) => {
@@ -49,6 +50,9 @@
                 if (before && before !== document.body && !before.disabled
                     && typeof before.focus === 'function') {
                     before.focus({ preventScroll: true });
+                    // A field given back its focus has its whole text selected, so that
+                    // the correction can be typed over it.
+                    if (returnTo && edits.includes(before)) selectAll(before);
                 }
                 resolve();
             }, { once: true });
@@ -57,27 +61,43 @@
         });
     }
 
-    function messageBox(kind, text) {
+    function messageBox(kind, text, returnTo) {
         box.className = 'box ' + kind;
         $('MessageBoxCaption').textContent = kind === 'error' ? 'Error' : 'Information';
         // Each CR, LF and CR LF is one line break.
         $('MessageBoxText').textContent = text.replace(/\r\n?/g, '\n');
-        return showModal(box, $('MessageBoxOK'));
+        return showModal(box, $('MessageBoxOK'), returnTo);
     }
     $('MessageBoxOK').addEventListener('click', () => box.close());
 
     // --- the bill ---------------------------------------------------------------------------
-    // One computation; resolves once an error box, if any, has been closed.
-    function calculate() {
+    // A charge's caption and its amount, each in a span of its own, so that the phone layout
+    // can set the amounts in a column; the text is the bill's, unchanged.
+    function showCaption(label, text) {
+        const cut = text.lastIndexOf(': ');
+        if (cut < 0) {
+            label.textContent = text;
+            return;
+        }
+        const head = document.createElement('span');
+        const amount = document.createElement('span');
+        head.textContent = text.slice(0, cut + 1);
+        amount.textContent = text.slice(cut + 2);
+        label.replaceChildren(head, ' ', amount);
+    }
+
+    // One computation; resolves once an error box, if any, has been closed. An error box
+    // opened when the focus left an input gives the focus back to that input (returnTo).
+    function calculate(returnTo) {
         const reply = JSON.parse(bill.ccall('kvz_calculate', 'string',
             ['number', 'number', 'number', 'string', 'string', 'string', 'string'],
             [$('RadioButton1').checked ? 1 : 0, $('ComboBoxFPA').selectedIndex,
                 $('ComboBoxKVA').selectedIndex, edits[0].value, edits[1].value,
-                edits[2].value, separator]));
+                edits[2].value, separator()]));
         if (reply.nightText !== undefined) edits[1].value = reply.nightText;
         edits[1].disabled = !reply.nightEnabled;
-        if (reply.error) return messageBox('error', reply.error);
-        for (const label of reply.labels) $(label.name).textContent = label.caption;
+        if (reply.error) return messageBox('error', reply.error, returnTo);
+        for (const label of reply.labels) showCaption($(label.name), label.caption);
         for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
         return Promise.resolve();
     }
@@ -85,14 +105,14 @@
     // A trigger computes at once, as the window does; what follows it (the field's text
     // selected after Enter) waits for the error box, if one opened, to close. While a box is
     // open the page takes no input, so no second computation can start.
-    function recalc(then) {
-        const done = calculate();
+    function recalc(then, returnTo) {
+        const done = calculate(returnTo);
         if (then) done.then(then);
     }
 
     // --- the triggers -----------------------------------------------------------------------
     function selectAll(edit) {
-        edit.select();
+        edit.setSelectionRange(0, edit.value.length);
     }
     for (const edit of edits) {
         edit.addEventListener('keydown', (e) => {
@@ -101,7 +121,14 @@
             e.preventDefault();
             recalc(() => selectAll(edit));
         });
-        edit.addEventListener('click', () => selectAll(edit));
+        // A click anywhere in a field, also one that has the focus already, leaves its whole
+        // text selected. The browser places the caret (and so drops a selection) when the
+        // button goes up, after any handler of the press: the selection is made once the
+        // click is over.
+        edit.addEventListener('click', () => {
+            selectAll(edit);
+            setTimeout(() => { if (document.activeElement === edit) selectAll(edit); }, 0);
+        });
         edit.addEventListener('focus', () => selectAll(edit));
     }
     $('ComboBoxFPA').addEventListener('keydown', (e) => {
@@ -116,7 +143,7 @@
         input.addEventListener('blur', (e) => {
             if (openBoxes > 0 || !document.hasFocus()) return;
             if (e.relatedTarget && e.relatedTarget.closest('dialog')) return;
-            recalc();
+            recalc(null, input);
         });
         input.addEventListener('focus', () => { curControl = input; });
     }
@@ -130,7 +157,10 @@
         ['rgb(0, 0, 0)', 'HighlightText'],
         ['rgb(0, 128, 128)', 'HighlightText'],
         ['rgb(192, 220, 192)', 'rgb(0, 0, 0)'],
-        ['InactiveCaption', 'HighlightText'],
+        // The desktop's inactive caption bar with light text. Browsers resolve the system
+        // colour InactiveCaption to white or a pale grey, under white HighlightText: a blue
+        // grey of the caption bar's kind stands in, with white on it at 5.4 : 1.
+        ['rgb(42, 111, 156)', 'rgb(255, 255, 255)'],
         ['rgb(255, 255, 255)', 'rgb(0, 0, 0)'],
         ['rgb(0, 0, 128)', 'rgb(255, 255, 0)'],
     ];
@@ -160,6 +190,44 @@
         form.style.background = windowColour;
         for (const el of tagged) el.style.color = textColour;
         form.dataset.look = String(lookIndex);
+    });
+
+    // --- the keyboard: Tab goes round the form's tab stops -------------------------------------
+    // The page's elements stand in reading order, which is not the form's tab order (the
+    // tariff options come after the buttons there), and a browser would leave the page after
+    // its last control, where the window goes round to the first. So Tab and Shift+Tab are the
+    // page's own: round the form's tab stops, or round an open box's controls.
+    const tabStops = form.dataset.tabstops.split(' ').map($).filter(Boolean);
+    function takesTab(el) {
+        if (el.disabled || el.offsetParent === null) return false;
+        // An option group is one stop: its selected option, or its first when none is.
+        if (el.type === 'radio') {
+            const group = tabStops.filter((r) => r.type === 'radio' && r.name === el.name);
+            return el.checked || (!group.some((r) => r.checked) && group[0] === el);
+        }
+        return true;
+    }
+    function nextStop(stops, current, backwards) {
+        const usable = stops.filter(takesTab);
+        if (usable.length === 0) return null;
+        let i = usable.indexOf(current);
+        if (i < 0 && current && current.type === 'radio') {
+            i = usable.findIndex((r) => r.type === 'radio' && r.name === current.name);
+        }
+        if (i < 0) return backwards ? usable[usable.length - 1] : usable[0];
+        return usable[(i + (backwards ? usable.length - 1 : 1)) % usable.length];
+    }
+    document.addEventListener('keydown', (e) => {
+        // Shift+Tab is a key of its own on X11 (ISO_Left_Tab), which WebKitGTK may name
+        // "Unidentified": the key's place tells it.
+        const tab = e.key === 'Tab' || e.code === 'Tab' || e.keyCode === 9;
+        if (!tab || e.altKey || e.ctrlKey || e.metaKey || e.defaultPrevented) return;
+        const dialog = [box, position].find((d) => d.open);
+        const stops = dialog ? [...dialog.querySelectorAll('button, textarea')] : tabStops;
+        const next = nextStop(stops, document.activeElement, e.shiftKey);
+        if (!next) return;
+        e.preventDefault();
+        next.focus();
     });
 
     // --- information windows and Close ------------------------------------------------------
@@ -196,9 +264,14 @@
         form.classList.remove('starting');
         document.documentElement.dataset.ready = 'true';
         performance.mark('kvz-first-bill');
-        // The first field takes the focus as in the window; on a touch screen that would
-        // bring up the keyboard over the bill, so there it waits for a tap.
-        if (!window.matchMedia('(pointer: coarse)').matches) edits[0].focus();
+        // The first field takes the focus as in the window, its text selected (also where
+        // the browser's window does not have the focus yet, and so fires no focus event); on
+        // a touch screen that would bring up the keyboard over the bill, so there it waits
+        // for a tap.
+        if (!window.matchMedia('(pointer: coarse)').matches) {
+            edits[0].focus();
+            selectAll(edits[0]);
+        }
     }).catch((error) => {
         const failure = $('NoScript');
         failure.textContent = 'Ο υπολογισμός δεν φορτώθηκε: ' + error;

@@ -1,26 +1,23 @@
 #!/usr/bin/python3
-"""The browser edition as a user meets it, in headless Chromium driven by Selenium.
+"""The browser edition as a user meets it, in one of the three engines phones and desktops run.
 
-Usage: test_page.py PAGE.html [SCREENSHOT_DIR]
-The page is opened from its folder (file://), as a household would open the offline file.
+Usage: test_page.py ENGINE PAGE.html [SCREENSHOT_DIR [TEST...]]
+  ENGINE is chromium, webkit or firefox (browsers.py); webkit needs an X display.
+The page is opened from its folder (file://), as a household would open the offline file: at
+a desktop's size (1280 × 800), a tablet's (768 × 1024) and two phones' (360 × 800 and
+390 × 844, touch where the engine's driver has it).
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browsers  # noqa: E402
 
-PAGE = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
-SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-WAIT = 60  # seconds, only ever as an upper bound for a state that is waited for
+ENGINE = sys.argv[1] if len(sys.argv) > 1 else None
+PAGE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
+SHOTS = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
 
 # The 22 result labels in the bill's order, and bills worked by hand for the tariff (the
 # amounts as the Greek page writes them; "-" for a hidden average).
@@ -29,16 +26,17 @@ LABELS = ["LabelDayEnergia", "LabelDayPagio", "LabelNightEnergia", "LabelNightPa
           "LabelDianPow", "LabelDianEnerg", "LabelDianSum3", "LabelSkata1", "LabelSkata2",
           "LabelSkata3", "LabelSkata4", "LabelSkataSum4", "LabelSumAllNoFPA", "LabelSumAll",
           "LabelAverageDay", "LabelAverageNight", "LabelAverageAll"]
+START = ("89,65 1,58 32,40 4,17 127,80 0,44 6,66 0,78 7,88 1,62 23,87 25,49 13,02 14,86 3,74 "
+         "0,81 32,43 193,59 218,65 0,150 0,089 0,129")
+DAY_800 = ("45,00 1,58 32,40 4,17 83,15 0,44 4,84 0,64 5,92 1,62 17,36 18,98 10,93 12,24 3,08 "
+           "0,54 26,78 134,83 152,29 0,123 0,089 0,109")
 WORKED = [
-    ("start values", {}, "89,65 1,58 32,40 4,17 127,80 0,44 6,66 0,78 7,88 1,62 23,87 25,49 "
-     "13,02 14,86 3,74 0,81 32,43 193,59 218,65 0,150 0,089 0,129"),
+    ("start values", {}, START),
     ("night tariff off", {"night": False}, "89,65 1,58 0,00 0,00 91,23 0,44 6,66 0,51 7,60 "
      "1,62 23,87 25,49 7,69 9,61 2,42 0,62 20,34 144,66 163,39 0,149 - -"),
     ("no day consumption", {"day": "0"}, "3,94 1,58 32,40 4,17 42,09 0,44 0,00 0,28 0,71 "
      "1,62 0,00 1,62 5,33 5,24 1,32 0,22 12,12 56,54 63,86 - 0,089 -"),
-    ("day 800, top of the first price band", {"day": "800"}, "45,00 1,58 32,40 4,17 83,15 "
-     "0,44 4,84 0,64 5,92 1,62 17,36 18,98 10,93 12,24 3,08 0,54 26,78 134,83 152,29 0,123 "
-     "0,089 0,109"),
+    ("day 800, top of the first price band", {"day": "800"}, DAY_800),
     ("day 801, second price band", {"day": "801"}, "62,88 1,58 32,40 4,17 101,03 0,44 4,85 "
      "0,64 5,93 1,62 17,38 19,00 10,93 12,24 3,08 0,63 26,89 152,85 172,63 0,149 0,089 0,123"),
 ]
@@ -50,107 +48,138 @@ ERRORS = {
     "EditDays": "Λάθος αριθμός στο πεδίο ημερών. Ο αριθμός πρέπει να είναι ακέραιος και όχι "
                 "μηδενικός.",
 }
-
-
-def start_browser(language, width=900, height=800):
-    options = webdriver.ChromeOptions()
-    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-    profile = tempfile.mkdtemp(prefix="kvz-web-")
-    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                 "--no-first-run", "--disable-background-networking",
-                 "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage",
-                 f"--user-data-dir={profile}", f"--lang={language}",
-                 f"--window-size={width},{height}", "--hide-scrollbars"):
-        options.add_argument(flag)
-    options.add_experimental_option("prefs", {"intl.accept_languages": language})
-    service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
-    driver = webdriver.Chrome(service=service, options=options)
-    driver.kvz_profile = profile
-    return driver
-
-
-def stop_browser(driver):
-    driver.quit()
-    shutil.rmtree(driver.kvz_profile, ignore_errors=True)
+TOTAL = "Σύνολο όλων με ΦΠΑ: 218,65"
+# What a screen reader meets, in the page's order: the tariff choice, the fields with their
+# captions, each group with its lines and subtotal, the totals, the buttons.
+READING_ORDER = [
+    "GroupBox5", "RadioButton1", "RadioButton2", "Label1", "Label4", "EditDayKWH", "Label5",
+    "EditNightKWH", "Label2", "EditDays", "Label3", "ComboBoxKVA", "Label17", "ComboBoxFPA",
+    "GroupBox1", "LabelDayPagio", "LabelNightPagio", "LabelDayEnergia", "LabelNightEnergia",
+    "LabelSum1", "GroupBox2", "LabelMetPow", "LabelMetEnerg", "LabelMetLoipa", "LabelMetSum2",
+    "GroupBox3", "LabelDianPow", "LabelDianEnerg", "LabelDianSum3", "GroupBox4", "LabelSkata1",
+    "LabelSkata2", "LabelSkata3", "LabelSkata4", "LabelSkataSum4", "LabelSumAllNoFPA",
+    "LabelSumAll", "LabelAverageDay", "LabelAverageNight", "LabelAverageAll", "ButtonLook",
+    "ButtonThesi", "ButtonVersion", "ButtonAbout", "ButtonClose"]
+# The form's tab order, from the day field round to it again (the selected option stands for
+# its group).
+TAB_ORDER = ["EditNightKWH", "EditDays", "ComboBoxKVA", "ComboBoxFPA", "ButtonLook",
+             "ButtonThesi", "ButtonAbout", "ButtonClose", "RadioButton1", "ButtonVersion",
+             "EditDayKWH"]
+# The contrast of a colour with another, as WCAG measures it.
+CONTRAST = """
+    const lum = (c) => {
+        const [r, g, b] = c.match(/[\\d.]+/g).slice(0, 3).map((v) => {
+            v = Number(v) / 255;
+            return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4);
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (a, b) => {
+        const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
+        return (x + 0.05) / (y + 0.05);
+    };
+"""
 
 
 class PageTest(unittest.TestCase):
     language = "el-GR"
+    size = (1280, 800)
+    phone = False
 
     @classmethod
     def setUpClass(cls):
-        cls.driver = start_browser(cls.language)
+        cls.b = browsers.start(ENGINE, cls.language)
+        try:
+            cls.b.resize(*cls.size, phone=cls.phone)
+        except Exception:
+            cls.b.quit()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        stop_browser(cls.driver)
+        cls.b.quit()
 
     def setUp(self):
-        self.driver.get("file://" + PAGE)
-        self.until(lambda d: d.execute_script("return document.documentElement.dataset.ready"))
+        self.b.open("file://" + PAGE)
+        self.b.until("return document.documentElement.dataset.ready", "the first bill")
 
     # --- helpers ---------------------------------------------------------------------------
-    def until(self, condition, message=""):
-        return WebDriverWait(self.driver, WAIT).until(condition, message)
-
-    def el(self, name):
-        return self.driver.find_element(By.ID, name)
-
     def js(self, script, *args):
-        return self.driver.execute_script(script, *args)
+        return self.b.js(script, *args)
 
-    def settle(self):
-        """Lets every task the page has queued run: two turns of the event loop."""
-        self.driver.execute_async_script(
-            "const done = arguments[0]; setTimeout(() => requestAnimationFrame(() => "
-            "setTimeout(done, 0)), 0);")
+    def text(self, name):
+        return self.js("return document.getElementById(arguments[0]).textContent", name)
+
+    def value(self, name):
+        return self.js("return document.getElementById(arguments[0]).value", name)
 
     def focused(self):
         return self.js("return document.activeElement && document.activeElement.id")
 
+    def focus(self, name):
+        self.js("document.getElementById(arguments[0]).focus()", name)
+
+    def settle(self):
+        """Lets every task the page has queued run: two turns of the event loop."""
+        self.js("return new Promise((done) => setTimeout(() => requestAnimationFrame(() => "
+                "setTimeout(done, 0)), 0))")
+
     def amounts(self):
-        out = []
-        for name in LABELS:
-            label = self.el(name)
-            out.append(label.text.rsplit(": ", 1)[1] if label.is_displayed() else "-")
-        return out
+        return self.js("""
+            return arguments[0].map((name) => {
+                const e = document.getElementById(name);
+                return e.hidden ? '-' : e.textContent.split(': ').pop();
+            });""", LABELS)
+
+    def whole_text_selected(self):
+        return self.js("const e = document.activeElement; return e.selectionStart === 0 && "
+                       "e.selectionEnd === e.value.length && e.value.length > 0")
 
     def boxes_shown(self):
         return int(self.js("return Number(document.getElementById('MessageBox').dataset.shown"
                            " || 0)"))
 
+    def box_open(self, name="MessageBox"):
+        return self.js("return document.getElementById(arguments[0]).open", name)
+
     def wait_box(self):
-        self.until(lambda d: d.execute_script(
-            "return document.getElementById('MessageBox').open"), "no box opened")
-        return self.el("MessageBoxText").text
+        self.b.until("return document.getElementById('MessageBox').open", "no box opened")
+        return self.js("return document.getElementById('MessageBoxText').innerText")
 
-    def close_box_with(self, key=Keys.ENTER):
-        ActionChains(self.driver).send_keys(key).perform()
-        self.until(lambda d: not d.execute_script(
-            "return document.getElementById('MessageBox').open"), "the box stayed open")
-
-    def type_into(self, name, text):
-        field = self.el(name)
-        field.click()
-        field.send_keys(Keys.CONTROL, "a")
-        field.send_keys(text)
+    def close_box_with(self, key="Enter"):
+        self.b.press(key)
+        self.b.until("return !document.getElementById('MessageBox').open", "the box stayed open")
+        self.settle()
 
     def set_quietly(self, name, text):
         """Puts text into a field without any event, as if typed but not yet committed."""
         self.js("document.activeElement.blur(); document.getElementById(arguments[0]).value ="
                 " arguments[1];", name, text)
 
+    def type_over(self, name, text):
+        """A click into a field (which selects its text), then the new number typed."""
+        self.b.click(name)
+        self.settle()
+        self.b.type(text)
 
-class GreekPage(PageTest):
+    def shot(self, name):
+        if SHOTS:
+            self.b.screenshot(os.path.join(SHOTS, f"{ENGINE}-{name}.png"))
+
+    def look_index(self):
+        return self.js("return document.getElementById('FormKVZ_Calcs').dataset.look")
+
+
+class DesktopPage(PageTest):
     def test_worked_bills(self):
         for name, change, expected in WORKED:
             with self.subTest(name):
                 self.setUp()
                 if change.get("night") is False:
-                    self.el("RadioButton2").click()
+                    self.b.click("RadioButton2")
                 if "day" in change:
-                    self.type_into("EditDayKWH", change["day"])
-                    self.el("EditDayKWH").send_keys(Keys.ENTER)
+                    self.type_over("EditDayKWH", change["day"])
+                    self.b.press("Enter")
                 self.settle()
                 self.assertEqual(self.amounts(), expected.split())
                 self.assertEqual(self.boxes_shown(), 0)
@@ -158,57 +187,90 @@ class GreekPage(PageTest):
     def test_start(self):
         # The first bill is there at once, without the form's sample figures; the day field
         # has the focus with its text selected.
-        self.assertEqual(self.el("LabelSumAll").text, "Σύνολο όλων με ΦΠΑ: 218,65")
-        self.assertEqual(self.el("LabelDayPagio").text, "Πάγιο ημέρας: 1,58")
+        self.assertEqual(self.text("LabelSumAll"), TOTAL)
+        self.assertEqual(self.text("LabelDayPagio"), "Πάγιο ημέρας: 1,58")
         self.assertEqual(self.focused(), "EditDayKWH")
-        self.assertEqual(self.js("const e = document.activeElement; "
-                                 "return e.value.substring(e.selectionStart, e.selectionEnd)"),
-                         "1100")
-        self.assertEqual(self.el("GroupBox5-title").text, "Επιλογή τιμολογίου KVZ μεταξύ Γ1 & Γ1Ν")
-        self.assertEqual(self.el("RadioButton1").find_element(By.XPATH, "..").text,
-                         "'Εχω νυχτερινό τιμολόγιο")
+        self.assertTrue(self.whole_text_selected())
+        self.assertEqual(self.text("GroupBox5-title"), "Επιλογή τιμολογίου KVZ μεταξύ Γ1 & Γ1Ν")
+        self.assertEqual(self.js("return document.getElementById('RadioButton1').parentNode"
+                                 ".textContent"), "'Εχω νυχτερινό τιμολόγιο")
+        self.shot("1280x800")
+
+    def test_page_head(self):
+        head = self.js("""
+            const meta = (n) => (document.querySelector(`meta[name="${n}"]`) || {}).content;
+            return [document.documentElement.lang, meta('viewport'), meta('theme-color'),
+                    (meta('description') || '').length,
+                    document.querySelectorAll('[tabindex]:not([tabindex="0"]):not([tabindex="-1"])').length];""")
+        self.assertEqual(head[:3], ["el", "width=device-width, initial-scale=1", "#808080"])
+        self.assertGreater(head[3], 50)
+        self.assertEqual(head[4], 0, "no positive tabindex")
+
+    def test_reading_order(self):
+        # The page's order is the screen's: a screen reader reads the options, then the fields
+        # with their captions, then each group with its subtotal inside it.
+        order = self.js("""
+            return [...document.querySelectorAll('#FormKVZ_Calcs [id]')].map((e) => e.id)
+                .filter((id) => arguments[0].includes(id));""", READING_ORDER)
+        self.assertEqual(order, READING_ORDER)
+        groups = self.js("""
+            return ['LabelSum1', 'LabelMetSum2', 'LabelDianSum3', 'LabelSkataSum4'].map((n) =>
+                document.getElementById(n).closest('[role=group]').getAttribute('aria-labelledby'));""")
+        self.assertEqual(groups, ["GroupBox1-title", "GroupBox2-title", "GroupBox3-title",
+                                  "GroupBox4-title"])
+        # A caption beside a field is its label: a click on it takes the field.
+        self.b.click("Label2")
+        self.assertEqual(self.focused(), "EditDays")
 
     def test_night_field_follows_the_tariff(self):
-        self.type_into("EditNightKWH", "350")
-        self.el("RadioButton2").click()
+        self.type_over("EditNightKWH", "350")
+        self.b.click("RadioButton2")
         self.settle()
-        night = self.el("EditNightKWH")
-        self.assertEqual(night.get_attribute("value"), "0")
-        self.assertFalse(night.is_enabled())
-        self.el("RadioButton1").click()
+        self.assertEqual(self.value("EditNightKWH"), "0")
+        self.assertTrue(self.js("return document.getElementById('EditNightKWH').disabled"))
+        self.b.click("RadioButton1")
         self.settle()
-        self.assertTrue(night.is_enabled())
-        self.assertEqual(night.get_attribute("value"), "0")
+        self.assertFalse(self.js("return document.getElementById('EditNightKWH').disabled"))
+        self.assertEqual(self.value("EditNightKWH"), "0")
+
+    def test_click_into_a_selected_field_selects_all(self):
+        # Wherever a click lands in a field, also one that has the focus with its text
+        # selected, the whole text ends up selected, so typing replaces the number.
+        for fraction in (0.85, 0.15, 0.5):
+            with self.subTest(fraction=fraction):
+                self.setUp()
+                self.assertTrue(self.whole_text_selected())
+                self.b.click("EditDayKWH", fraction)
+                self.settle()
+                self.assertTrue(self.whole_text_selected())
+                self.b.type("800")
+                self.b.press("Enter")
+                self.settle()
+                self.assertEqual(self.value("EditDayKWH"), "800")
+                self.assertEqual(self.amounts(), DAY_800.split())
+                # After Enter, a click selects the whole text again.
+                self.b.click("EditDayKWH", 0.9)
+                self.settle()
+                self.assertTrue(self.whole_text_selected())
 
     def test_every_trigger_shows_one_box(self):
         # A bad day field, then each way of committing: exactly one box each, the labels kept.
-        def enter_in_day():
-            self.js("document.getElementById('EditDayKWH').focus()")
-            ActionChains(self.driver).send_keys(Keys.ENTER).perform()
-
-        def tab_from_day():
-            self.js("document.getElementById('EditDayKWH').focus()")
-            ActionChains(self.driver).send_keys(Keys.TAB).perform()
-
-        def key_in(name, key):
+        def key_in(name, key, shift=False):
             def trigger():
-                self.js("document.getElementById(arguments[0]).focus()", name)
-                ActionChains(self.driver).send_keys(key).perform()
+                self.focus(name)
+                self.b.press(key, shift)
             return trigger
 
-        def click_on(name):
-            return lambda: self.el(name).click()
-
         triggers = {
-            "Enter in the day field": enter_in_day,
-            "Tab out of the day field": tab_from_day,
-            "Enter in the VAT list": key_in("ComboBoxFPA", Keys.ENTER),
-            "another VAT rate": key_in("ComboBoxFPA", Keys.DOWN),
-            "another supply": key_in("ComboBoxKVA", Keys.DOWN),
-            "the other tariff option": key_in("RadioButton1", Keys.RIGHT),
+            "Enter in the day field": key_in("EditDayKWH", "Enter"),
+            "Tab out of the day field": key_in("EditDayKWH", "Tab"),
+            "Shift+Tab out of the day field": key_in("EditDayKWH", "Tab", True),
+            "Enter in the VAT list": key_in("ComboBoxFPA", "Enter"),
+            "another VAT rate": key_in("ComboBoxFPA", "ArrowDown"),
+            "another supply": key_in("ComboBoxKVA", "ArrowDown"),
+            "the other tariff option": key_in("RadioButton1", "ArrowRight"),
             "a click on the days field from the day field": lambda: (
-                self.js("document.getElementById('EditDayKWH').focus()"),
-                self.el("EditDays").click()),
+                self.focus("EditDayKWH"), self.b.click("EditDays")),
         }
         for name, trigger in triggers.items():
             with self.subTest(name):
@@ -217,8 +279,7 @@ class GreekPage(PageTest):
                 self.set_quietly("EditDayKWH", "12x")
                 trigger()
                 self.assertEqual(self.wait_box(), ERRORS["EditDayKWH"])
-                self.close_box_with(Keys.ENTER)
-                self.settle()
+                self.close_box_with("Enter")
                 self.assertEqual(self.boxes_shown(), 1)
                 self.assertEqual(self.amounts(), before)
 
@@ -231,165 +292,361 @@ class GreekPage(PageTest):
             ("EditDays", {"EditDays": "0"}),
         ]
         for field, texts in cases:
-            for key in (Keys.ENTER, Keys.ESCAPE):
-                with self.subTest(field=field, key=key == Keys.ENTER and "Enter" or "Esc"):
+            for key in ("Enter", "Escape"):
+                with self.subTest(field=field, key=key):
                     self.setUp()
                     for name, text in texts.items():
                         self.set_quietly(name, text)
-                    self.js("document.getElementById('EditDays').focus()")
-                    ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+                    self.focus("EditDays")
+                    self.b.press("Enter")
                     self.assertEqual(self.wait_box(), ERRORS[field])
-                    self.assertEqual(self.el("MessageBoxCaption").text, "Error")
+                    self.assertEqual(self.text("MessageBoxCaption"), "Error")
                     self.assertEqual(self.focused(), "MessageBoxOK")
                     self.close_box_with(key)
-                    self.settle()
                     self.assertEqual(self.focused(), "EditDays")
-                    self.assertTrue(self.js(
-                        "const e = document.activeElement; return e.selectionStart === 0 && "
-                        "e.selectionEnd === e.value.length"))
-                    self.assertEqual(self.el("LabelSumAll").text, "Σύνολο όλων με ΦΠΑ: 218,65")
+                    self.assertTrue(self.whole_text_selected())
+                    self.assertEqual(self.text("LabelSumAll"), TOTAL)
                     self.assertEqual(self.boxes_shown(), 1)
 
+    def test_leaving_a_bad_field_gives_it_back_the_focus(self):
+        # Tab or a click away from a bad field: once the box is closed, the field has the
+        # focus again with its whole text selected, and the click that was interrupted is
+        # dropped (Κλείσε does not close the page).
+        cases = [
+            ("Tab", "EditDayKWH", "bad", lambda: self.b.press("Tab")),
+            ("Shift+Tab", "EditDays", "0", lambda: self.b.press("Tab", shift=True)),
+            ("a click on Κλείσε", "EditDays", "0", lambda: self.b.click("ButtonClose")),
+            ("a click on the day field", "EditDays", "0", lambda: self.b.click("EditDayKWH")),
+        ]
+        for name, field, text, leave in cases:
+            with self.subTest(name):
+                self.setUp()
+                self.b.click(field)
+                self.settle()
+                self.b.type(text)
+                leave()
+                self.wait_box()
+                self.close_box_with("Enter")
+                self.assertEqual(self.focused(), field)
+                self.assertTrue(self.whole_text_selected())
+                self.assertEqual(self.value(field), text)
+                self.assertTrue(self.js("return document.documentElement.dataset.ready"),
+                                "the page is still there")
+                self.assertEqual(self.boxes_shown(), 1)
+
+    def click_look(self, times=1, shift=False):
+        """Clicks on Look, each click at another place of the button than the one before,
+        so that no engine takes two of them for a double click (whose second press steps by
+        nothing, as in the window)."""
+        for _ in range(times):
+            self.look_side = 0.8 if getattr(self, "look_side", 0.8) == 0.2 else 0.2
+            self.b.click("ButtonLook", self.look_side, shift=shift)
+
     def scheme(self):
-        return (self.js("return getComputedStyle(document.getElementById('FormKVZ_Calcs'))"
-                        ".backgroundColor"),
-                self.el("Label1").value_of_css_property("color"))
+        return self.js("return [getComputedStyle(document.getElementById('FormKVZ_Calcs'))"
+                       ".backgroundColor, getComputedStyle(document.getElementById('Label1'))"
+                       ".color]")
 
     def test_look_forwards_and_backwards(self):
-        self.js("document.getElementById('EditDays').focus()")
-        look = self.el("ButtonLook")
+        self.focus("EditDays")
         start = self.scheme()
         seen = []
         for _ in range(7):
-            look.click()
+            self.click_look()
             self.assertEqual(self.focused(), "EditDays")
-            seen.append(self.js("return document.getElementById('FormKVZ_Calcs').dataset.look"))
+            seen.append(self.look_index())
         self.assertEqual(seen, ["1", "2", "3", "4", "5", "6", "0"])
         self.assertEqual(self.scheme(), start)
         # Shift+click from scheme 0: navy with yellow text; the bold labels stay grey.
-        ActionChains(self.driver).key_down(Keys.SHIFT).click(look).key_up(Keys.SHIFT).perform()
-        self.assertEqual(self.scheme(), ("rgb(0, 0, 128)", "rgba(255, 255, 0, 1)"))
-        bold = self.el("LabelSumAll")
-        self.assertEqual(bold.value_of_css_property("background-color"), "rgba(128, 128, 128, 1)")
-        self.assertEqual(bold.value_of_css_property("color"), "rgba(255, 255, 0, 1)")
-        self.assertEqual(self.el("LabelDayPagio").value_of_css_property("color"),
-                         "rgba(255, 255, 0, 1)")
-        self.assertEqual(self.el("EditDayKWH").value_of_css_property("background-color"),
-                         "rgba(255, 255, 255, 1)")
+        self.click_look(shift=True)
+        self.assertEqual(self.scheme(), ["rgb(0, 0, 128)", "rgb(255, 255, 0)"])
+        colours = self.js("""
+            const s = (n) => getComputedStyle(document.getElementById(n));
+            return [s('LabelSumAll').backgroundColor, s('LabelSumAll').color,
+                    s('LabelDayPagio').color, s('EditDayKWH').backgroundColor];""")
+        self.assertEqual(colours, ["rgb(128, 128, 128)", "rgb(255, 255, 0)",
+                                   "rgb(255, 255, 0)", "rgb(255, 255, 255)"])
         # After a Shift+click, a keyboard click steps backwards too.
-        look.send_keys(Keys.SPACE)
-        self.assertEqual(self.js("return document.getElementById('FormKVZ_Calcs').dataset.look"),
-                         "5")
+        self.focus("ButtonLook")
+        self.b.press(" ")
+        self.assertEqual(self.look_index(), "5")
+
+    def test_every_scheme_is_readable(self):
+        # Each of the seven schemes keeps its captions readable on the window's colour.
+        seen = {}
+        for _ in range(7):
+            self.click_look()
+            seen[self.look_index()] = self.js(CONTRAST + """
+                const form = getComputedStyle(document.getElementById('FormKVZ_Calcs'));
+                const label = getComputedStyle(document.getElementById('LabelDayPagio'));
+                return contrast(form.backgroundColor, label.color);""")
+        poor = {k: round(v, 2) for k, v in seen.items() if v < 4.5}
+        self.assertEqual(poor, {}, "schemes whose captions read below 4.5 : 1")
+        self.assertEqual(len(seen), 7)
 
     def test_information_windows(self):
-        self.el("ButtonVersion").click()
+        self.b.click("ButtonVersion")
         text = self.wait_box()
-        self.assertEqual(self.el("MessageBoxCaption").text, "Information")
+        self.assertEqual(self.text("MessageBoxCaption"), "Information")
         self.assertEqual(text.split("\n")[:2], ["Έκδοση: 1.8", "Ημερομηνία: 9/10/2012"])
         self.assertNotIn("\n\n", text)
-        self.close_box_with(Keys.SPACE)
+        self.close_box_with(" ")
         self.assertEqual(self.focused(), "ButtonVersion")
 
-        self.el("ButtonAbout").click()
+        self.b.click("ButtonAbout")
         lines = self.wait_box().split("\n")
         self.assertEqual(lines[2:], ["", " https://kvz-calcs.example.org/",
                                      "e-mail: kvz-calcs@example.org"])
-        self.close_box_with(Keys.ESCAPE)
+        self.close_box_with("Escape")
 
-        self.el("ButtonThesi").click()
-        self.until(lambda d: d.execute_script(
-            "return document.getElementById('PositionWindow').open"))
-        self.assertEqual(self.el("PositionCaption").text, "Να ξεκαθαρίσουμε κάτι...")
-        memo = self.el("PositionMemo")
+        self.b.click("ButtonThesi")
+        self.b.until("return document.getElementById('PositionWindow').open")
+        self.assertEqual(self.text("PositionCaption"), "Να ξεκαθαρίσουμε κάτι...")
         self.assertEqual(self.focused(), "PositionMemo")
-        lines = memo.get_attribute("value").split("\n")
-        self.assertEqual(lines[2:], ["", "https://kvz-calcs.example.org/",
-                                     "e-mail: kvz-calcs@example.org"])
+        memo = self.value("PositionMemo")
+        self.assertEqual(memo.split("\n")[2:], ["", "https://kvz-calcs.example.org/",
+                                                "e-mail: kvz-calcs@example.org"])
         size = self.js("const r = document.getElementById('PositionWindow')"
                        ".getBoundingClientRect(); return [r.width, r.height]")
         self.assertEqual(size, [640, 540])
-        memo.send_keys("typed")
-        self.assertNotIn("typed", memo.get_attribute("value"))
-        ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+        self.b.type("typed")
+        self.assertEqual(self.value("PositionMemo"), memo)
+        self.b.press("Escape")
         self.settle()
-        self.assertTrue(self.js("return document.getElementById('PositionWindow').open"))
-        ActionChains(self.driver).send_keys(Keys.TAB).perform()
-        self.assertEqual(self.focused(), "PositionOK")
-        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
-        self.until(lambda d: not d.execute_script(
-            "return document.getElementById('PositionWindow').open"))
+        self.assertTrue(self.box_open("PositionWindow"))
+        # Tab goes round the window's two controls, and never out of it.
+        seen = []
+        for shift in (False, False, False, True):
+            self.b.press("Tab", shift)
+            seen.append(self.focused())
+        self.assertEqual(seen, ["PositionOK", "PositionMemo", "PositionOK", "PositionMemo"])
+        self.b.press("Tab")
+        self.b.press("Enter")
+        self.b.until("return !document.getElementById('PositionWindow').open")
         self.assertEqual(self.focused(), "ButtonThesi")
 
     def test_keyboard_only(self):
-        # The form's tab order, from the day field round to it again.
-        order = ["EditNightKWH", "EditDays", "ComboBoxKVA", "ComboBoxFPA", "ButtonLook",
-                 "ButtonThesi", "ButtonAbout", "ButtonClose", "RadioButton1", "ButtonVersion"]
+        # The form's tab order, round from the day field to it again, and back.
         seen = []
-        for _ in order:
-            ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        for _ in TAB_ORDER:
+            self.b.press("Tab")
             seen.append(self.focused())
-        self.assertEqual(seen, order)
+        self.assertEqual(seen, TAB_ORDER)
+        # The focused option's dotted frame goes round its caption, not through it.
+        self.focus("ButtonClose")
+        self.b.press("Tab")
+        ring = self.js("""
+            const s = getComputedStyle(document.querySelector('#RadioButton1 + span'));
+            return [s.outlineStyle, parseFloat(s.outlineOffset) >= 0];""")
+        self.assertEqual(ring, ["dotted", True])
+        self.focus("EditDayKWH")
+        back = []
+        for _ in TAB_ORDER:
+            self.b.press("Tab", shift=True)
+            back.append(self.focused())
+        self.assertEqual(back, (TAB_ORDER[-2::-1] + TAB_ORDER[-1:]))
+        # The night field is no stop while it is disabled; the other option stands for its
+        # group once chosen.
+        self.b.click("RadioButton2")
+        self.focus("EditDayKWH")
+        self.b.press("Tab")
+        self.assertEqual(self.focused(), "EditDays")
+        self.focus("ButtonClose")
+        self.b.press("Tab")
+        self.assertEqual(self.focused(), "RadioButton2")
         # A new bill by keyboard alone: the days typed over, Enter.
-        self.js("document.getElementById('EditDays').focus()")
-        ActionChains(self.driver).send_keys("30", Keys.ENTER).perform()
+        self.focus("EditDays")
+        self.b.type("30")
+        self.b.press("Enter")
         self.settle()
-        self.assertNotEqual(self.el("LabelSumAll").text, "Σύνολο όλων με ΦΠΑ: 218,65")
-        self.assertEqual(self.el("EditDays").get_attribute("value"), "30")
-        # Enter on a button opens its box, Esc closes it and the focus comes back.
-        self.js("document.getElementById('ButtonAbout').focus()")
-        ActionChains(self.driver).send_keys(Keys.ENTER).perform()
+        self.assertNotEqual(self.text("LabelSumAll"), TOTAL)
+        self.assertEqual(self.value("EditDays"), "30")
+        # Enter on a button opens its box; Tab stays on its OK; Esc closes it and the focus
+        # comes back.
+        self.focus("ButtonAbout")
+        self.b.press("Enter")
         self.wait_box()
-        self.close_box_with(Keys.ESCAPE)
+        self.b.press("Tab")
+        self.assertEqual(self.focused(), "MessageBoxOK")
+        self.close_box_with("Escape")
         self.assertEqual(self.focused(), "ButtonAbout")
 
-    def test_phone_viewport(self):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 360, "height": 800, "deviceScaleFactor": 2, "mobile": True})
-        try:
-            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-            self.setUp()
-            report = self.js("""
-                const out = {scrollWidth: document.documentElement.scrollWidth, problems: []};
-                const boxes = [...document.querySelectorAll('#FormKVZ_Calcs .label, '
-                    + '#FormKVZ_Calcs input, #FormKVZ_Calcs select, #FormKVZ_Calcs button, '
-                    + '#FormKVZ_Calcs .group-title, #FormKVZ_Calcs .radio span')]
-                    .filter((e) => e.offsetParent !== null && !(e.type === 'radio'))
-                    .map((e) => [e.id || e.textContent, e.getBoundingClientRect()]);
-                for (const [name, r] of boxes) {
-                    if (r.left < 0 || r.right > 360.5) out.problems.push(name + ' outside');
-                }
-                for (let i = 0; i < boxes.length; i++)
-                    for (let j = i + 1; j < boxes.length; j++) {
-                        const [a, p] = boxes[i], [b, q] = boxes[j];
-                        const overlap = Math.min(p.right, q.right) - Math.max(p.left, q.left);
-                        const tall = Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top);
-                        if (overlap > 0.5 && tall > 0.5) out.problems.push(a + ' / ' + b);
-                    }
-                return out;""")
-            if SHOTS:
-                self.driver.save_screenshot(os.path.join(SHOTS, "web-360x800.png"))
-            self.assertLessEqual(report["scrollWidth"], 360)
-            self.assertEqual(report["problems"], [])
-        finally:
-            self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    def test_language_change_takes_the_new_separator(self):
+        # The browser's language changes while the page is open: the next bill uses its
+        # decimal separator.
+        self.js("Object.defineProperty(navigator, 'language', {get: () => 'en-US', "
+                "configurable: true}); window.dispatchEvent(new Event('languagechange'));")
+        self.focus("EditDays")
+        self.b.press("Enter")
+        self.settle()
+        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 218.65")
 
-    def test_form_size_screenshot(self):
-        rect = self.js("const r = document.getElementById('FormKVZ_Calcs')"
-                       ".getBoundingClientRect(); return [r.width, r.height]")
-        self.assertEqual(rect, [495, 546])
+    def test_form_at_its_own_size(self):
+        # From the form's width up, the page is the form at 100 %.
+        for size in ((1280, 800), (768, 1024), (495, 700)):
+            with self.subTest(size=size):
+                self.b.resize(*size)
+                self.setUp()
+                rect = self.js("const r = document.getElementById('FormKVZ_Calcs')"
+                               ".getBoundingClientRect(); return [r.width, r.height, "
+                               "document.documentElement.scrollWidth]")
+                self.assertEqual(rect, [495, 546, size[0]])
+                if size == (768, 1024):
+                    self.shot("768x1024")
+        self.b.resize(*self.size)
+        self.setUp()
         if SHOTS:
-            self.el("FormKVZ_Calcs").screenshot(os.path.join(SHOTS, "web-495x546.png"))
+            self.b.screenshot(os.path.join(SHOTS, f"{ENGINE}-form-495x546.png"),
+                              "FormKVZ_Calcs")
+
+
+class EnglishPage(PageTest):
+    language = "en-US"
+
+    def test_point_as_separator(self):
+        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 218.65")
+        self.assertEqual(self.text("LabelAverageDay"), "Μέση τιμή kWh ημέρας με ΦΠΑ: 0.150")
+
+
+class PhonePage(PageTest):
+    """The page on a phone held upright: one column, read and touched without zooming."""
+    phone = True
+    size = (360, 800)
+
+    def layout(self):
+        return self.js("""
+            const form = document.getElementById('FormKVZ_Calcs');
+            const out = {scrollWidth: document.documentElement.scrollWidth, small: [],
+                         tiny: [], overlaps: [], order: []};
+            const shown = (e) => e.getClientRects().length > 0;
+            // Touch targets: fields, lists, buttons, and each option with its caption.
+            for (const e of form.querySelectorAll('input.edit, select, button, label.radio')) {
+                const r = e.getBoundingClientRect();
+                if (r.width < 44 || r.height < 44) out.small.push(e.id || e.textContent);
+            }
+            for (const e of form.querySelectorAll('.result')) {
+                if (shown(e) && parseFloat(getComputedStyle(e).fontSize) < 14) out.tiny.push(e.id);
+            }
+            for (const e of form.querySelectorAll('input.edit, select')) {
+                if (parseFloat(getComputedStyle(e).fontSize) < 16) out.tiny.push(e.id);
+            }
+            const boxes = [...form.querySelectorAll('.label, input.edit, select, button, '
+                + '.group-title, label.radio')].filter(shown)
+                .map((e) => [e.id || e.textContent, e.getBoundingClientRect()]);
+            for (let i = 0; i < boxes.length; i++) {
+                const [a, p] = boxes[i];
+                if (p.left < 0 || p.right > innerWidth + 0.5) out.overlaps.push(a + ' outside');
+                for (let j = i + 1; j < boxes.length; j++) {
+                    const [b, q] = boxes[j];
+                    const wide = Math.min(p.right, q.right) - Math.max(p.left, q.left);
+                    const tall = Math.min(p.bottom, q.bottom) - Math.max(p.top, q.top);
+                    if (wide > 0.5 && tall > 0.5) out.overlaps.push(a + ' / ' + b);
+                }
+            }
+            for (const id of ['GroupBox5', 'EditDayKWH', 'ComboBoxFPA', 'GroupBox1', 'GroupBox4',
+                              'LabelSumAll', 'ButtonLook', 'ButtonClose']) {
+                out.order.push(document.getElementById(id).getBoundingClientRect().top);
+            }
+            return out;""")
+
+    def test_layout_for_a_thumb(self):
+        self.shot(f"{self.size[0]}x{self.size[1]}")
+        for width in (self.size[0], 320):
+            with self.subTest(width=width):
+                if width != self.size[0]:
+                    self.b.resize(width, self.size[1], phone=True)
+                    self.setUp()
+                    # MiniBrowser's window is never narrower than 334 pixels.
+                    if self.js("return innerWidth") != width:
+                        self.skipTest(f"{ENGINE} shows no page narrower than "
+                                      f"{self.js('return innerWidth')} pixels")
+                report = self.layout()
+                self.assertLessEqual(report["scrollWidth"], width, "sideways scrolling")
+                self.assertEqual(report["small"], [], "touch targets under 44 × 44 px")
+                self.assertEqual(report["tiny"], [], "text too small to read")
+                self.assertEqual(report["overlaps"], [])
+                self.assertEqual(report["order"], sorted(report["order"]),
+                                 "choice, fields, groups, totals, buttons, from the top")
+        self.b.resize(*self.size, phone=True)
+
+    def test_a_bill_by_touch(self):
+        # A tap in the day field selects its number, the new one is typed over it and the
+        # keyboard's Go (Enter) computes; a tap on an option's caption chooses it.
+        self.b.tap("EditDayKWH")
+        self.settle()
+        self.assertEqual(self.focused(), "EditDayKWH")
+        self.assertTrue(self.whole_text_selected())
+        self.b.type("800")
+        self.b.press("Enter")
+        self.settle()
+        self.assertEqual(self.amounts(), DAY_800.split())
+        self.b.tap("RadioButton2")
+        self.settle()
+        self.assertTrue(self.js("return document.getElementById('RadioButton2').checked"))
+        self.assertEqual(self.value("EditNightKWH"), "0")
+
+    def test_boxes_fit_the_phone(self):
+        self.b.tap("ButtonAbout")
+        self.wait_box()
+        box = self.js("""
+            const r = document.getElementById('MessageBox').getBoundingClientRect();
+            const ok = document.getElementById('MessageBoxOK').getBoundingClientRect();
+            return [r.left >= 0 && r.right <= innerWidth && r.top >= 0 && r.bottom <= innerHeight,
+                    ok.height, ok.width,
+                    parseFloat(getComputedStyle(document.getElementById('MessageBoxText')).fontSize)];""")
+        self.assertEqual(box[0], True, "the box inside the screen")
+        self.assertGreaterEqual(box[1], 44)
+        self.assertGreaterEqual(box[2], 44)
+        self.assertGreaterEqual(box[3], 14)
+        self.shot(f"{self.size[0]}x{self.size[1]}-box")
+        self.b.tap("MessageBoxOK")
+        self.b.until("return !document.getElementById('MessageBox').open")
+
+        self.b.tap("ButtonThesi")
+        self.b.until("return document.getElementById('PositionWindow').open")
+        window = self.js("""
+            const r = document.getElementById('PositionWindow').getBoundingClientRect();
+            const ok = document.getElementById('PositionOK').getBoundingClientRect();
+            const memo = document.getElementById('PositionMemo');
+            return [r.left >= 0 && r.right <= innerWidth + 0.5 && r.top >= 0
+                    && r.bottom <= innerHeight + 0.5, ok.height, ok.bottom <= innerHeight + 0.5,
+                    parseFloat(getComputedStyle(memo).fontSize),
+                    memo.scrollWidth <= memo.clientWidth];""")
+        self.assertEqual(window, [True, window[1], True, 16, True])
+        self.assertGreaterEqual(window[1], 44)
+        self.shot(f"{self.size[0]}x{self.size[1]}-statement")
+        self.b.tap("PositionOK")
+        self.b.until("return !document.getElementById('PositionWindow').open")
+
+    def test_error_box_on_a_phone(self):
+        self.b.tap("EditDays")
+        self.settle()
+        self.b.type("0")
+        self.b.press("Enter")
+        self.assertEqual(self.wait_box(), ERRORS["EditDays"])
+        self.b.tap("MessageBoxOK")
+        self.b.until("return !document.getElementById('MessageBox').open")
+        self.settle()
+        self.assertEqual(self.focused(), "EditDays")
+        self.assertTrue(self.whole_text_selected())
+
+
+class TallPhonePage(PhonePage):
+    size = (390, 844)
 
 
 class ServedPage(unittest.TestCase):
-    """The folder on a web server: the service worker keeps the page working offline."""
+    """The folder on a web server: the service worker keeps the page working offline.
+    Chromium only: its driver can take the network away."""
 
     @classmethod
     def setUpClass(cls):
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("the network is taken away through Chromium's DevTools")
         import functools
         import http.server
         import threading
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
             def log_message(self, *args):
                 pass
@@ -398,39 +655,37 @@ class ServedPage(unittest.TestCase):
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
-        cls.driver = start_browser("el-GR")
+        cls.b = browsers.start("chromium")
 
     @classmethod
     def tearDownClass(cls):
-        stop_browser(cls.driver)
+        cls.b.quit()
         cls.server.server_close()
 
-    def ready(self):
-        WebDriverWait(self.driver, WAIT).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
-
     def test_works_offline_once_visited(self):
-        d = self.driver
-        d.get(self.url)
-        self.ready()
+        b, d = self.b, self.b.driver
+        b.open(self.url)
+        b.until("return document.documentElement.dataset.ready")
         # The worker has taken the page and its files into its cache.
-        d.set_script_timeout(WAIT)
-        d.execute_async_script(
-            "const done = arguments[0]; navigator.serviceWorker.ready.then(() => done());")
-        WebDriverWait(d, WAIT).until(lambda d: d.execute_script(
-            "return navigator.serviceWorker.controller !== null") or d.refresh())
+        b.js("return navigator.serviceWorker.ready.then(() => true)")
+        # The worker controls the pages opened after it took over.
+        for _ in range(20):
+            if b.js("return navigator.serviceWorker.controller !== null"):
+                break
+            d.refresh()
+            b.until("return document.documentElement.dataset.ready")
+        self.assertTrue(b.js("return navigator.serviceWorker.controller !== null"))
         self.server.shutdown()  # the host is gone
         self.server.server_close()
         d.execute_cdp_cmd("Network.enable", {})
         d.execute_cdp_cmd("Network.emulateNetworkConditions", {
             "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
         try:
-            d.get(self.url)
-            self.ready()
-            self.assertEqual(d.find_element(By.ID, "LabelSumAll").text,
-                             "Σύνολο όλων με ΦΠΑ: 218,65")
-            manifest = d.execute_script(
-                "return document.querySelector('link[rel=manifest]').href")
+            b.open(self.url)
+            b.until("return document.documentElement.dataset.ready")
+            self.assertEqual(b.js("return document.getElementById('LabelSumAll').textContent"),
+                             TOTAL)
+            manifest = b.js("return document.querySelector('link[rel=manifest]').href")
             self.assertTrue(manifest.endswith("/manifest.webmanifest"))
         finally:
             d.execute_cdp_cmd("Network.emulateNetworkConditions", {
@@ -438,15 +693,7 @@ class ServedPage(unittest.TestCase):
                 "uploadThroughput": -1})
 
 
-class EnglishPage(PageTest):
-    language = "en-US"
-
-    def test_point_as_separator(self):
-        self.assertEqual(self.el("LabelSumAll").text, "Σύνολο όλων με ΦΠΑ: 218.65")
-        self.assertEqual(self.el("LabelAverageDay").text, "Μέση τιμή kWh ημέρας με ΦΠΑ: 0.150")
-
-
 if __name__ == "__main__":
-    if not PAGE:
+    if ENGINE not in browsers.ENGINES or not PAGE:
         sys.exit(__doc__)
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
