@@ -1,19 +1,29 @@
 #!/usr/bin/python3
-"""The browser edition's figures: the page's size, and its time to the first bill.
+"""The browser edition's figures: the page's size, its time to the first bill, and Lighthouse's
+mobile performance.
 
-Usage: bench/web_page.py [PAGE_DIR] [RUNS]   (default dist/web, 20 runs)
+Usage: bench/web_page.py [PAGE_DIR] [RUNS [AUDITS]]   (default dist/web, 20 runs, 5 audits)
 
 Size: index.html and every file a visit loads beside it (manifest, icons, service worker),
 as they are and gzipped (-9), which is what a web server sends. Time: from the start of
 the navigation to the moment the first bill is in the labels (the page's own mark
 "kvz-first-bill"), opened from the folder in headless Chromium; the median, the fastest and
 the slowest of RUNS. Goals: 150 KB gzipped, 150 ms.
+
+Lighthouse: its mobile audit of the folder served from 127.0.0.1 with gzip, AUDITS times
+(tests/web/lighthouse.py; Lighthouse from NODE_PATH, or from the npm tools that
+scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the performance
+score, the total blocking time and the largest contentful paint, and of where the main thread
+spends its time until the page is idle. Goals: performance 95 or more, LCP 1.5 s or less, on
+a quiet machine.
 """
 
+import glob
 import gzip
 import os
 import shutil
 import statistics
+import subprocess
 import sys
 import tempfile
 
@@ -23,6 +33,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 page_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "dist/web")
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
+audits = int(sys.argv[3]) if len(sys.argv) > 3 else 5
 
 loaded = ["index.html", "manifest.webmanifest", "sw.js", "icon-48.png", "icon-128.png",
           "icon-256.png", "icon.svg"]
@@ -71,3 +82,15 @@ print("of which: page read and script started {:.0f} ms, module ready {:.0f} ms,
                                               for i in range(3))))
 print(f"first bill after {statistics.median(times):.0f} ms (median of {runs}; "
       f"{min(times):.0f} to {max(times):.0f} ms; goal 150 ms)")
+
+# Lighthouse's mobile audit: a mid-range phone, its CPU slowed four times, a slow 4G network.
+here = os.path.dirname(os.path.abspath(__file__))
+modules = [m for m in os.environ.get("NODE_PATH", "").split(os.pathsep) if m]
+modules += sorted(glob.glob(os.path.expanduser("~/.cache/kvz_calcs/npm-tools-*/node_modules")))
+found = [m for m in modules if os.path.isdir(os.path.join(m, "lighthouse"))]
+if not found or audits < 1:
+    print("Lighthouse: not installed (scripts/web.sh --test installs it), left out")
+else:
+    env = dict(os.environ, NODE_PATH=found[0])
+    subprocess.run([sys.executable, os.path.join(here, "..", "tests", "web", "lighthouse.py"),
+                    page_dir, "--runs", str(audits), "--breakdown"], check=True, env=env)

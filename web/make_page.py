@@ -19,6 +19,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import xml.etree.ElementTree as ET
 
 # The form's kinds of control, as the page draws them.
@@ -29,15 +30,9 @@ BUTTONS = ("QPushButton", "KvzLookButton")
 LABEL = "QLabel"
 GROUP = "QGroupBox"
 
-# The result labels, which the bill fills in: the form keeps sample figures in them that a
-# user must never see, so the page starts them empty.
-RESULTS = {
-    "LabelDayPagio", "LabelDayEnergia", "LabelNightPagio", "LabelNightEnergia", "LabelSum1",
-    "LabelMetPow", "LabelMetEnerg", "LabelMetLoipa", "LabelMetSum2", "LabelDianPow",
-    "LabelDianEnerg", "LabelDianSum3", "LabelSkata1", "LabelSkata2", "LabelSkata3",
-    "LabelSkata4", "LabelSkataSum4", "LabelSumAllNoFPA", "LabelSumAll", "LabelAverageDay",
-    "LabelAverageNight", "LabelAverageAll",
-}
+# The separator the page's first bill is written with; the page puts the browser's in its
+# place before it shows the bill.
+START_SEPARATOR = ","
 
 
 def prop(widget, name):
@@ -83,14 +78,51 @@ def caption_key(text):
     return caption(text).strip().rstrip(":").strip()
 
 
+def start_bill(form, bill_js):
+    """The bill for the form's own inputs, worked out by the bill module the page ships (run
+    by node): the page shows it at once, before the module has loaded, where the form has
+    sample figures that a user must never see."""
+    root = form.getroot().find("widget")
+    widgets = {w.get("name"): w for w in root.iter("widget")}
+    kinds = {}
+    for w in widgets.values():
+        kinds.setdefault(w.get("class"), []).append(w)
+    night = next(w for w in kinds[RADIO] if prop(w, "checked"))
+    edits = {w.get("name"): prop(w, "text") for w in kinds[EDIT]}
+    lists = {w.get("name"): prop(w, "currentIndex") or 0 for w in kinds[LIST]}
+    here = os.path.dirname(os.path.abspath(__file__))
+    reply = subprocess.run(
+        [shutil.which("node") or "node", os.path.join(here, "start_bill.js"), bill_js,
+         "1" if night.get("name") == "RadioButton1" else "0", str(lists["ComboBoxFPA"]),
+         str(lists["ComboBoxKVA"]), edits["EditDayKWH"], edits["EditNightKWH"],
+         edits["EditDays"], START_SEPARATOR],
+        check=True, capture_output=True, text=True, encoding="utf-8").stdout
+    bill = json.loads(reply)
+    if "error" in bill:
+        raise SystemExit(f"make_page.py: the form's own inputs give an error: {bill['error']}")
+    return bill
+
+
+def amount_spans(text):
+    """A charge's caption and its amount, each in a span of its own, as the page writes them
+    (page.js, showCaption)."""
+    head, _, amount = text.rpartition(": ")
+    if not head:
+        return esc(text)
+    assert START_SEPARATOR not in head, f"a caption with the separator in it: {text}"
+    return f"<span>{esc(head)}:</span> <span>{esc(amount)}</span>"
+
+
 class Page:
     """The page's elements in the order a screen reader reads the window: the tariff choice,
     the fields with their captions, each charge group with its lines and subtotal, the
     totals, the buttons. The window layout puts each at the form's place; the phone layout
     (page.css) lays the same elements out in that order, one column."""
 
-    def __init__(self, form):
+    def __init__(self, form, bill):
         self.form = form
+        self.captions = {label["name"]: label["caption"] for label in bill["labels"]}
+        self.hidden = {name for name, shown in bill["visible"].items() if not shown}
         self.tabstops = [t.text for t in form.getroot().findall("tabstops/tabstop")]
         self.parts = []
 
@@ -109,19 +141,21 @@ class Page:
         name = widget.get("name")
         x, y, w, h = prop(widget, "geometry")
         rect = (x - offset[0], y - offset[1], w, h)
-        text = "" if name in RESULTS else caption(prop(widget, "text"))
+        result = name in self.captions
+        text = amount_spans(self.captions[name]) if result else esc(caption(prop(widget, "text")))
         classes = "label at"
         if (prop(widget, "font") or {}).get("bold"):
             classes += " bold"
-        if name in RESULTS:
+        if result:
             classes += " result"
+        hidden = " hidden" if name in self.hidden else ""
         live = ' aria-live="polite"' if name == "LabelSumAll" else ""
         # A caption of a field is that field's label: a tap on it takes the field.
         element, target = ("label", f' for="{esc(control)}"') if control else ("span", "")
         # A label sizes itself to its text: only its place and height are the form's.
         self.parts.append(
-            f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live} '
-            f'style="{place(rect, sized=False)}">{esc(text)}</{element}>')
+            f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live}{hidden} '
+            f'style="{place(rect, sized=False)}">{text}</{element}>')
 
     def control(self, widget, pad):
         kind = widget.get("class")
@@ -272,7 +306,7 @@ def main():
     window = form.getroot().find("widget")
     title = prop(window, "windowTitle")
     _, _, width, height = prop(window, "geometry")
-    page = Page(form)
+    page = Page(form, start_bill(form, args.bill))
     controls = page.body()
 
     def read(name):
@@ -293,6 +327,7 @@ def main():
            .replace("@ICON@", icon)
            .replace("@CONTROLS@", controls)
            .replace("@TABSTOPS@", esc(" ".join(page.tabstops)))
+           .replace("@START_SEPARATOR@", START_SEPARATOR)
            .replace("@STYLE@", read("page.css"))
            .replace("@BILL@", bill.replace("</script", "<\\/script"))
            .replace("@SCRIPT@", read("page.js")))

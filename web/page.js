@@ -1,5 +1,6 @@
 // The browser edition's window: the same triggers, boxes and colour schemes as the desktop
-// window, around the bill compiled to WebAssembly (createKvzBill, from entry.cpp).
+// window, around the bill compiled to WebAssembly (createKvzBill, from entry.cpp, in the
+// script after this one).
 'use strict';
 (() => {
     const $ = (id) => document.getElementById(id);
@@ -74,6 +75,9 @@
     // A charge's caption and its amount, each in a span of its own, so that the phone layout
     // can set the amounts in a column; the text is the bill's, unchanged.
     function showCaption(label, text) {
+        // Nothing is written where the caption stays the same: a screen reader announces the
+        // total with VAT when it changes only.
+        if (label.textContent === text) return;
         const cut = text.lastIndexOf(': ');
         if (cut < 0) {
             label.textContent = text;
@@ -88,7 +92,10 @@
 
     // One computation; resolves once an error box, if any, has been closed. An error box
     // opened when the focus left an input gives the focus back to that input (returnTo).
+    // Until the bill's module has loaded there is nothing to compute with: the first bill
+    // once it has takes whatever the inputs hold then.
     function calculate(returnTo) {
+        if (!bill) return Promise.resolve();
         const reply = JSON.parse(bill.ccall('kvz_calculate', 'string',
             ['number', 'number', 'number', 'string', 'string', 'string', 'string'],
             [$('RadioButton1').checked ? 1 : 0, $('ComboBoxFPA').selectedIndex,
@@ -231,11 +238,19 @@
     });
 
     // --- information windows and Close ------------------------------------------------------
-    $('ButtonVersion').addEventListener('click', () => messageBox('information', bill.ccall('kvz_text', 'string', ['number'], [0])));
-    $('ButtonAbout').addEventListener('click', () => messageBox('information', bill.ccall('kvz_text', 'string', ['number'], [1])));
+    // The texts travel in the bill's module: until it has loaded, the buttons wait.
+    const infoText = (which) => (bill ? bill.ccall('kvz_text', 'string', ['number'], [which]) : null);
+    for (const [button, which] of [['ButtonVersion', 0], ['ButtonAbout', 1]]) {
+        $(button).addEventListener('click', () => {
+            const text = infoText(which);
+            if (text !== null) messageBox('information', text);
+        });
+    }
     $('ButtonThesi').addEventListener('click', () => {
+        const text = infoText(2);
+        if (text === null) return;
         const memo = $('PositionMemo');
-        memo.value = bill.ccall('kvz_text', 'string', ['number'], [2]).replace(/\r\n?/g, '\n');
+        memo.value = text.replace(/\r\n?/g, '\n');
         memo.scrollTop = 0;
         memo.setSelectionRange(0, 0);
         showModal(position, memo);
@@ -254,21 +269,31 @@
     });
 
     // --- start ------------------------------------------------------------------------------
+    // The page comes with the first bill in it, worked out when the page was made by the
+    // same bill module for the form's own inputs, so that the form shows whole at once; it is
+    // shown with the browser's decimal separator, then worked out again once the module has
+    // loaded.
+    const sep = separator();
+    if (sep !== form.dataset.startSeparator) {
+        for (const amount of form.querySelectorAll('.result > span:last-child')) {
+            amount.textContent = amount.textContent.replace(form.dataset.startSeparator, sep);
+        }
+    }
     performance.mark('kvz-script');
-    createKvzBill().then((module) => {
+    const start = () => createKvzBill().then((module) => {
         performance.mark('kvz-module');
         bill = module;
         lookIndex = 0;
         return calculate();
     }).then(() => {
-        form.classList.remove('starting');
         document.documentElement.dataset.ready = 'true';
         performance.mark('kvz-first-bill');
         // The first field takes the focus as in the window, its text selected (also where
-        // the browser's window does not have the focus yet, and so fires no focus event); on
-        // a touch screen that would bring up the keyboard over the bill, so there it waits
-        // for a tap.
-        if (!window.matchMedia('(pointer: coarse)').matches) {
+        // the browser's window does not have the focus yet, and so fires no focus event),
+        // unless the user has gone to a control already; on a touch screen that would bring
+        // up the keyboard over the bill, so there it waits for a tap.
+        const untouched = !document.activeElement || document.activeElement === document.body;
+        if (untouched && !window.matchMedia('(pointer: coarse)').matches) {
             edits[0].focus();
             selectAll(edits[0]);
         }
@@ -277,6 +302,10 @@
         failure.textContent = 'Ο υπολογισμός δεν φορτώθηκε: ' + error;
         failure.hidden = false;
     });
+
+    // The module is defined by the script after this one.
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
+    else start();
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -109,13 +109,15 @@ def main():
     ap.add_argument("--runs", type=int, default=1)
     ap.add_argument("--report")
     ap.add_argument("--require", nargs="*", default=[])
+    ap.add_argument("--breakdown", action="store_true",
+                    help="also the medians of the main thread's work, by kind")
     args = ap.parse_args()
 
     handler = functools.partial(Host, directory=os.path.abspath(args.page_dir))
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    scores, blocking, paint = [], [], []
+    scores, blocking, paint, work = [], [], [], {}
     problems = []
     try:
         for run in range(args.runs):
@@ -130,6 +132,11 @@ def main():
             scores.append(result["categories"]["performance"]["score"] * 100)
             blocking.append(result["audits"]["total-blocking-time"]["numericValue"])
             paint.append(result["audits"]["largest-contentful-paint"]["numericValue"])
+            for item in result["audits"]["mainthread-work-breakdown"]["details"]["items"]:
+                work.setdefault(item["groupLabel"], []).append(item["duration"])
+            lcp = result["audits"]["largest-contentful-paint-element"].get("details", {})
+            for part in (lcp.get("items") or [{}, {}])[1].get("items", []):
+                work.setdefault("LCP " + part.get("phase", "?"), []).append(part.get("timing", 0))
             print(f"run {run + 1}: " + ", ".join(line)
                   + f"; total blocking time {blocking[-1]:.0f} ms, LCP {paint[-1]:.0f} ms",
                   flush=True)
@@ -140,6 +147,10 @@ def main():
         print(f"medians of {args.runs}: performance {statistics.median(scores):.0f}, total "
               f"blocking time {statistics.median(blocking):.0f} ms, LCP "
               f"{statistics.median(paint):.0f} ms (goals: 95, LCP 1500 ms)")
+    if args.breakdown:
+        print("the main thread's work and the LCP's phases (medians, ms, on the slowed CPU):")
+        for name, values in sorted(work.items(), key=lambda kv: -statistics.median(kv[1])):
+            print(f"  {name}: {statistics.median(values):.0f}")
     if problems:
         print("Lighthouse: below 100\n" + "\n".join(problems))
         sys.exit(1)

@@ -508,6 +508,55 @@ class EnglishPage(PageTest):
         self.assertEqual(self.text("LabelAverageDay"), "Μέση τιμή kWh ημέρας με ΦΠΑ: 0.150")
 
 
+class PageBeforeTheBill(unittest.TestCase):
+    """The page shows its first bill before the bill's module has loaded, with the browser's
+    separator, and takes input without a fault meanwhile. Chromium only: the module is held
+    back by a script run before the page's own."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("the module is held back through Chromium's DevTools")
+        cls.b = browsers.start("chromium", "en-US")
+        cls.b.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.kvzErrors = [];
+            window.addEventListener('error', (e) => window.kvzErrors.push(e.message));
+            Object.defineProperty(window, 'createKvzBill', {configurable: true, set(create) {
+                Object.defineProperty(window, 'createKvzBill', {value: () => new Promise(
+                    (done) => { window.kvzRelease = () => done(create()); })});
+            }});"""})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.b.quit()
+
+    def test_first_bill_before_the_module(self):
+        b = self.b
+        b.open("file://" + PAGE)
+        b.until("return typeof window.kvzRelease === 'function'", "the module held back")
+        shown = b.js("""
+            const form = document.getElementById('FormKVZ_Calcs');
+            return [getComputedStyle(form).visibility, form.getBoundingClientRect().height,
+                    document.getElementById('LabelSumAll').textContent,
+                    document.getElementById('LabelAverageAll').textContent,
+                    document.documentElement.dataset.ready || null];""")
+        self.assertEqual(shown, ["visible", 546, "Σύνολο όλων με ΦΠΑ: 218.65",
+                                 "Μέση τιμή kWh όλων με ΦΠΑ: 0.129", None])
+        # The buttons whose texts travel in the module wait for it; a change committed
+        # meanwhile is taken by the first bill once the module is there.
+        b.click("ButtonVersion")
+        self.assertEqual(b.js("return [document.getElementById('MessageBox').open, kvzErrors]"),
+                         [False, []])
+        b.js("document.getElementById('EditDays').focus()")
+        b.type("0")
+        b.press("Enter")
+        b.js("window.kvzRelease()")
+        b.until("return document.getElementById('MessageBox').open", "the error box")
+        self.assertEqual(b.js("return document.getElementById('MessageBoxText').innerText"),
+                         ERRORS["EditDays"])
+        self.assertEqual(b.js("return kvzErrors"), [])
+
+
 class PhonePage(PageTest):
     """The page on a phone held upright: one column, read and touched without zooming."""
     phone = True
