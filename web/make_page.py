@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Writes the browser edition's page from the window's form (ui/FormKVZ_Calcs.ui).
 
-Every control of the form becomes an element at its place and size, with the control's name
-as its id, its captions, hints, tab order and tag; the page's style and behaviour
+Every control of the form becomes an element with the control's name as its id, its
+captions, hints and tag, and its place and size for the window layout, in the order a screen
+reader reads the window (the form's tab order goes with it, for page.js). The result labels
+hold the first bill, worked out for the form's own inputs by the bill module itself (run by
+node, start_bill.js); their names come from that bill. The page's style and behaviour
 (page.css, page.js) and the bill in WebAssembly (one JavaScript file with the module inside)
 are put into the one HTML file, so that it works opened straight from a folder. Beside it go
 the web-app manifest, the icons and the service worker.
