@@ -16,7 +16,8 @@
 #          compilers and run on the target through qemu-user or Wine, the golden bills
 #          included;
 #   web    the browser edition (scripts/web.sh): the bill's tests and the golden bills in
-#          WebAssembly under node, and the page in headless Chromium.
+#          WebAssembly under node, the page in Chromium, WebKitGTK and Firefox ESR at a
+#          desktop's, a tablet's and two phones' sizes, and Lighthouse's mobile audit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 t0=$SECONDS
@@ -93,6 +94,6 @@ setup_windows_version() {
     bash scripts/release-check.sh setup-windows-version build/x86_64-w64-mingw32/setup-stand-in.exe
 }
 part "Windows setup's version check" setup_windows_version
-part "web (wasm under node, the page in Chromium)" bash scripts/web.sh --test
+part "web (wasm under node, the page in three engines, Lighthouse)" bash scripts/web.sh --test
 echo "== times"
 printf '%s\n' "${times[@]}" "all: $((SECONDS - t0)) s"
