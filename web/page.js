@@ -28,14 +28,16 @@
     // --- the statement window's size ----------------------------------------------------------
     // From the form's width up the window keeps its own size, scaled down whole where the
     // screen is smaller; below it the phone layout (page.css) fills the screen with it.
-    const formWidth = parseFloat(getComputedStyle(stage).getPropertyValue('--form-width'));
+    // Worked out when the window opens and while it is open, not at start: reading the
+    // page's width before its first paint would force the whole style and layout into the
+    // script's own task, where it holds up the page.
+    const formWidth = parseFloat(stage.style.getPropertyValue('--form-width'));
     function fitToScreen() {
         const width = document.documentElement.clientWidth || window.innerWidth;
         const outer = Math.min(1, (width - 8) / 640, (window.innerHeight - 8) / 540);
         position.style.setProperty('--scale', String(width < formWidth ? 1 : Math.max(outer, 0.3)));
     }
-    window.addEventListener('resize', fitToScreen);
-    fitToScreen();
+    window.addEventListener('resize', () => { if (position.open) fitToScreen(); });
 
     // --- boxes ------------------------------------------------------------------------------
     // A box is modal: the page takes no input while it is open, and the focus comes back to
@@ -253,6 +255,7 @@
         memo.value = text.replace(/\r\n?/g, '\n');
         memo.scrollTop = 0;
         memo.setSelectionRange(0, 0);
+        fitToScreen();
         showModal(position, memo);
     });
     $('PositionOK').addEventListener('click', () => position.close());
