@@ -124,6 +124,8 @@ if [ "$mode" = --test ]; then
     if [ ! -f "$tools/.kvz-stamp" ]; then
         step "The page's test tools from npm (puppeteer-core, Lighthouse)"
         work=$(mktemp -d "$cache/npm-tools.XXXXXX")
+        # shellcheck disable=SC2064 # the folder is known now
+        trap "rm -rf '$work'" EXIT
         cp tests/web/package.json tests/web/package-lock.json "$work/"
         # No browser download: the tests use Debian's chromium and firefox-esr.
         (cd "$work" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
@@ -133,7 +135,10 @@ if [ "$mode" = --test ]; then
         find "$cache" -maxdepth 1 -name 'npm-tools-*' ! -name "$(basename "$tools")" \
             -mtime +7 -exec rm -rf {} +
         mv "$work" "$tools"
+        trap - EXIT
     fi
+    # The folder's time is its last use, which the clean-up above goes by.
+    touch "$tools"
     flock -u 7
     node_modules=$tools/node_modules
 fi
