@@ -112,7 +112,9 @@ def amount_spans(text):
     head, _, amount = text.rpartition(": ")
     if not head:
         return esc(text)
-    assert START_SEPARATOR not in head, f"a caption with the separator in it: {text}"
+    if START_SEPARATOR in head:
+        # page.js would put the browser's separator into the caption instead of the amount.
+        raise SystemExit(f"make_page.py: a caption with the separator in it: {text}")
     return f"<span>{esc(head)}:</span> <span>{esc(amount)}</span>"
 
 
