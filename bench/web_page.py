@@ -88,7 +88,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 modules = [m for m in os.environ.get("NODE_PATH", "").split(os.pathsep) if m]
 modules += sorted(glob.glob(os.path.expanduser("~/.cache/kvz_calcs/npm-tools-*/node_modules")))
 found = [m for m in modules if os.path.isdir(os.path.join(m, "lighthouse"))]
-if not found or audits < 1:
+if audits < 1:
+    print("Lighthouse: no audit asked for")
+elif not found:
     print("Lighthouse: not installed (scripts/web.sh --test installs it), left out")
 else:
     env = dict(os.environ, NODE_PATH=found[0])
