@@ -91,6 +91,21 @@ def audit(url, report=None):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def audit_once_more_if_it_failed(url, report=None):
+    """An audit, and a second one where the first could not measure the page (Lighthouse
+    gives no score then: its browser timed out or crashed on a machine busy with other work);
+    a score below the mark is never run again."""
+    try:
+        result = audit(url, report)
+        if all(result["categories"][c]["score"] is not None for c in CATEGORIES):
+            return result
+        why = (result.get("runtimeError") or {}).get("message", "no score")
+    except (subprocess.SubprocessError, OSError, ValueError) as error:
+        why = str(error)
+    print(f"Lighthouse could not measure the page ({why}); once more", flush=True)
+    return audit(url, report)
+
+
 def failing(result, category):
     """The audits of a category that cost it points, with what Lighthouse says of each."""
     out = []
@@ -121,7 +136,7 @@ def main():
     problems = []
     try:
         for run in range(args.runs):
-            result = audit(url, args.report if run == 0 else None)
+            result = audit_once_more_if_it_failed(url, args.report if run == 0 else None)
             line = []
             for category in CATEGORIES:
                 score = round(result["categories"][category]["score"] * 100)
