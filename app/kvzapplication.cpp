@@ -2,7 +2,7 @@
 
 #include "kvz_version.h"
 #include "ui/controls/classicstyle.h"
-#include "ui/modal.h"
+#include "ui/errorguard.h"
 
 #include "resources/icons/window_icon_pixels.h"
 #include "resources/kvz_calcs.xpm"

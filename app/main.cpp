@@ -1,10 +1,10 @@
 // KVZ_Calcs: the electricity bill of a KVZ household customer, tariffs Γ1 and Γ1Ν.
 
-#include "app/desktopdensity.h"
-#include "app/fontwarmup.h"
 #include "app/kvzapplication.h"
-#include "app/taskbarentry.h"
 #include "billing/fpu.h"
+#include "platform/desktopdensity.h"
+#include "platform/fontwarmup.h"
+#include "platform/taskbarentry.h"
 #include "ui/formkvz_calcs.h"
 
 int main(int argc, char **argv)

@@ -1,7 +1,7 @@
-// One bill: from the window's field texts to its 22 captions through a view, and the
+// One bill: from the window's field texts to its 22 captions, and the
 // arithmetic alone. Goal: the whole bill well under 20 µs.
 
-#include "support/fakeview.h"
+#include "billing/calculate.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,10 +12,10 @@ constexpr kvz::BillInputs kStartBill { .dayKwh = 1100, .nightKwh = 600, .days = 
 
 void wholeBill(benchmark::State &state)
 {
-    FakeView view;
+    const kvz::RawInputs raw;
     for (auto _ : state) {
-        kvz::Calculate(view, ",");
-        benchmark::DoNotOptimize(view.captions.data());
+        auto outcome = kvz::calculate(raw, ",");
+        benchmark::DoNotOptimize(outcome);
     }
 }
 BENCHMARK(wholeBill);

@@ -9,11 +9,11 @@
 // bench/startup.py started it and knows when, and reads the peak memory at exit. With
 // "shown" after the mode the window simply stays, for bench/firstframe to watch from outside.
 
-#include "app/desktopdensity.h"
-#include "app/fontwarmup.h"
 #include "app/kvzapplication.h"
-#include "app/taskbarentry.h"
 #include "billing/fpu.h"
+#include "platform/desktopdensity.h"
+#include "platform/fontwarmup.h"
+#include "platform/taskbarentry.h"
 #include "ui/formkvz_calcs.h"
 #include "ui_plainform.h"
 

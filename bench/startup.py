@@ -14,6 +14,12 @@ galculator, when installed), each timed by firstframe from the launch to the fir
 the screen that shows more than one colour, with the peak memory up to that frame.
 
     python3 bench/startup.py build/ci/bench/bench_startup [runs]
+    python3 bench/startup.py build/ci/bench/bench_startup [runs] --against OTHER_BENCH_STARTUP...
+
+With --against, only the program's own start is timed, against the same start of other builds
+of bench_startup (each with one start-up measure taken out, say): the builds take turns, and
+each ratio comes with the spread of its rounds' ratios (the middle half of them), which a
+build measured against a copy of itself shows as the noise of the machine.
 
 Every start has the same fresh home folder, so no one's settings play a part, and the
 programs take turns, so a change in the machine's load falls on all of them alike. The ratios
@@ -28,8 +34,14 @@ import sys
 import tempfile
 import time
 
-program = os.path.abspath(sys.argv[1])
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 30
+args = sys.argv[1:]
+against = []
+if "--against" in args:
+    at = args.index("--against")
+    against = [os.path.abspath(a) for a in args[at + 1:]]
+    args = args[:at]
+program = os.path.abspath(args[0])
+runs = int(args[1]) if len(args) > 1 else 30
 scratch = tempfile.mkdtemp(prefix="kvz-startup-")
 os.chmod(scratch, 0o700)
 home = os.path.join(scratch, "home")
@@ -46,9 +58,9 @@ STEPS = ["main", "density", "application", "form", "shown", "first-paint", "pain
 steps = {}
 
 
-def inside(mode):
+def inside(mode, binary=program):
     launched = time.monotonic_ns()
-    proc = subprocess.Popen([program, mode], env=env, stdout=subprocess.PIPE, text=True)
+    proc = subprocess.Popen([binary, mode], env=env, stdout=subprocess.PIPE, text=True)
     out = proc.stdout.read()
     _, status, usage = os.wait4(proc.pid, 0)
     if status != 0:
@@ -96,6 +108,23 @@ def report(title, results, ours, others, goals):
         print(f"  {ours} / {other}: time {time_ratio:.3f}, memory {memory_ratio:.3f}"
               f"{goals.get(other, '')}")
 
+
+if against:
+    builds = {"this build": program}
+    builds.update({f"{i + 1}: {path}": path for i, path in enumerate(against)})
+    results = measure({name: (lambda path=path: inside("window", path))
+                       for name, path in builds.items()})
+    print(f"the window's start (launch to the first paint done): {runs} starts each, medians")
+    ours = results["this build"][0]
+    for name, (t, m) in results.items():
+        print(f"  {statistics.median(t):6.1f} ms, peak memory {statistics.median(m):5.1f} MiB  {name}")
+        if name != "this build":
+            ratios = sorted(a / b for a, b in zip(ours, t))
+            q1, q2, q3 = statistics.quantiles(ratios, n=4)
+            print(f"          this build / it: time {q2:.3f} (middle half {q1:.3f} to {q3:.3f}),"
+                  f" {statistics.median(a - b for a, b in zip(ours, t)):+.1f} ms")
+    shutil.rmtree(scratch, ignore_errors=True)
+    sys.exit(0)
 
 modes = ["window", "plain", "blank", "label"]
 results = measure({mode: (lambda mode=mode: inside(mode)) for mode in modes})

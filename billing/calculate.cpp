@@ -129,42 +129,18 @@ BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator)
     return captionsFor(computeBill(inputs), separator);
 }
 
-void Calculate(BillView &view, std::string_view decimalSeparator)
+BillOutcome calculate(const RawInputs &raw, std::string_view decimalSeparator)
 {
-    RawInputs raw;
-    raw.nightTariff = view.nightTariffSelected();
+    BillOutcome outcome;
+    outcome.night.enabled = raw.nightTariff;
     if (!raw.nightTariff)
-        view.setNightText("0");
-    view.setNightEnabled(raw.nightTariff);
-    raw.vatIndex = view.vatIndex();
-    raw.dayText = view.fieldText(Field::DayKwh);
-    raw.nightText = view.fieldText(Field::NightKwh);
-    raw.daysText = view.fieldText(Field::Days);
-
-    const auto checked = validate(raw);
-    if (const auto *error = std::get_if<InputError>(&checked)) {
-        view.showError(error->message);
-        return;
-    }
-    BillInputs inputs = std::get<BillInputs>(checked);
-    inputs.supplyIndex = view.supplyIndex();
-
-    // Captions are all formatted before the first one is written, so a fault in the
-    // arithmetic leaves the previous bill whole on screen.
-    const BillCaptions result = captionsFor(inputs, decimalSeparator);
-    for (int i = 0; i < kLabelCount; ++i) {
-        const auto label = static_cast<Label>(i);
-        if (isAverage(label)) {
-            if (result.visible[index(label)]) {
-                view.setCaption(label, result.captions[index(label)]);
-                view.setLabelVisible(label, true);
-            } else {
-                view.setLabelVisible(label, false);
-            }
-        } else {
-            view.setCaption(label, result.captions[index(label)]);
-        }
-    }
+        outcome.night.text = "0";
+    auto checked = validate(raw);
+    if (auto *error = std::get_if<InputError>(&checked))
+        outcome.result = *error;
+    else
+        outcome.result = captionsFor(std::get<BillInputs>(checked), decimalSeparator);
+    return outcome;
 }
 
 } // namespace kvz

@@ -3,6 +3,7 @@
 #include "billing/bill.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,21 +50,6 @@ bool isAverage(Label label);
 
 enum class Field { DayKwh, NightKwh, Days };
 
-// What the bill needs of the window: the handful of operations it reads and writes through.
-class BillView {
-public:
-    virtual ~BillView() = default;
-    virtual bool nightTariffSelected() const = 0;
-    virtual void setNightText(std::string_view text) = 0;
-    virtual void setNightEnabled(bool enabled) = 0;
-    virtual int vatIndex() const = 0;
-    virtual int supplyIndex() const = 0;
-    virtual std::string fieldText(Field field) const = 0;
-    virtual void showError(std::string_view message) = 0;
-    virtual void setCaption(Label label, std::string_view caption) = 0;
-    virtual void setLabelVisible(Label label, bool visible) = 0;
-};
-
 // The captions of one bill, and which labels are shown. A hidden average has no caption.
 struct BillCaptions {
     std::array<std::string, kLabelCount> captions;
@@ -93,9 +79,26 @@ BillCaptions captionsFor(const BillAmounts<X> &amounts, std::string_view separat
 
 BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator);
 
-// Recomputes the whole bill from the view's inputs and writes it back. With the night
-// tariff off the night field becomes "0" and is disabled whatever the outcome. At the first
-// bad field the view shows its error and nothing else is written.
-void Calculate(BillView &view, std::string_view decimalSeparator);
+// What the night field shows after a bill: with the night tariff off it holds "0" and is
+// disabled, whatever the outcome.
+struct NightField {
+    std::optional<std::string_view> text; // set only with the night tariff off
+    bool enabled = true;
+};
+
+// One bill as the window shows it: the night field first, then either the first bad field's
+// error or every caption.
+struct BillOutcome {
+    NightField night;
+    std::variant<BillCaptions, InputError> result;
+
+    const InputError *error() const { return std::get_if<InputError>(&result); }
+    const BillCaptions *captions() const { return std::get_if<BillCaptions>(&result); }
+};
+
+// Recomputes the whole bill from the window's raw inputs. The captions are all formatted
+// before any is shown, so a fault in the arithmetic (an exception) leaves the previous bill
+// whole on screen.
+BillOutcome calculate(const RawInputs &raw, std::string_view decimalSeparator);
 
 } // namespace kvz

@@ -10,6 +10,7 @@ set(KVZ_FILE_VERSION
 set(KVZ_FILE_VERSION_COMMAS
     "${PROJECT_VERSION_MAJOR}, ${PROJECT_VERSION_MINOR}, ${PROJECT_VERSION_PATCH}, 0")
 set(KVZ_PRODUCT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+# The program's contact addresses, for every text, package and setup that gives them.
 set(KVZ_CONTACT "kvz-calcs@example.org")
 set(KVZ_HOMEPAGE "https://kvz-calcs.example.org/")
 

@@ -14,6 +14,7 @@ version=$(bash "$repo/scripts/version.sh")
 makensis -V2 -INPUTCHARSET UTF8 \
     -DVERSION="$version" -DFILE_VERSION="$version.0" -DSTAGE="$stage" \
     -DOUTFILE="$setup" -DICON="$repo/resources/kvz_calcs.ico" \
-    -DCONTACT="kvz-calcs@example.org" -DHOMEPAGE="https://kvz-calcs.example.org/" \
+    -DCONTACT="$(bash "$repo/scripts/version.sh" contact)" \
+    -DHOMEPAGE="$(bash "$repo/scripts/version.sh" homepage)" \
     "$repo/resources/windows/kvz_calcs.nsi"
 bash "$repo/scripts/sign.sh" "$setup"

@@ -10,11 +10,12 @@ if [ -z "${KVZ_SIGN_CERT:-}" ] || [ -z "${KVZ_SIGN_KEY:-}" ]; then
     echo "not signed (no KVZ_SIGN_CERT and KVZ_SIGN_KEY): $*"
     exit 0
 fi
+homepage=$(bash "$(dirname "$0")/version.sh" homepage)
 pass=()
 [ -n "${KVZ_SIGN_PASS_FILE:-}" ] && pass=(-readpass "$KVZ_SIGN_PASS_FILE")
 for f in "$@"; do
     osslsigncode sign -certs "$KVZ_SIGN_CERT" -key "$KVZ_SIGN_KEY" "${pass[@]}" -h sha256 \
-        -n "KVZ_Calculator" -i "https://kvz-calcs.example.org/" \
+        -n "KVZ_Calculator" -i "$homepage" \
         -time "${SOURCE_DATE_EPOCH:-$(date +%s)}" -in "$f" -out "$f.signed" >/dev/null
     mv "$f.signed" "$f"
     echo "signed: $f"

@@ -145,6 +145,7 @@ cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" "$st
 qt_version=$(cd "$qt_src" && dpkg-parsechangelog -S Version 2>/dev/null || echo 6.4.2)
 qt_line=$(printf '%s ' "${qt_configure[@]}" | sed -e "s|$cache|CACHE|g" -e "s|$repo|SOURCE|g")
 sed -e "s|@QT_VERSION@|$qt_version|g" -e "s|@QT_CONFIGURE@|$qt_line|" \
+    -e "s|@CONTACT@|$(bash scripts/version.sh contact)|" \
     resources/windows/QT-NOTICE.txt > "$stage/licenses/QT-NOTICE.txt"
 # Windows readers expect CR LF in text files.
 for f in "$stage"/*.txt "$stage"/licenses/*.txt; do sed -i 's/\r*$/\r/' "$f"; done

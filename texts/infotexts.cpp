@@ -1,9 +1,14 @@
 #include "texts/infotexts.h"
 
+#include "kvz_version.h"
+
 #include <initializer_list>
 #include <string>
 
 namespace kvz {
+
+const char kWebAddress[] = KVZ_HOMEPAGE;
+const char kEmailAddress[] = KVZ_CONTACT;
 
 namespace {
 
@@ -14,7 +19,8 @@ const std::string LF = "\n";
 
 std::string versionText()
 {
-    const std::string v1 = "Έκδοση: 1.8" + CR + "Ημερομηνία: 9/10/2012" + CR
+    const std::string v1 = std::string("Έκδοση: ") + KVZ_PRODUCT_VERSION + CR
+        + "Ημερομηνία: 9/10/2012" + CR
         + "Τελευταία διόρθωση: Διορθώθηκε το λανθασμένο ποσό που έδειχνε το "
           "πεδίο «Μέση τιμή kWh ημέρας με ΦΠΑ».";
     const std::string v2 = "Προτελευταία διόρθωση: Ο ειδικός φόρος κατανάλωσης άλλαξε από "

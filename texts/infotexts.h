@@ -4,9 +4,10 @@
 
 namespace kvz {
 
-// The program's contact values, shared by the About text and the position statement.
-inline constexpr char kWebAddress[] = "https://kvz-calcs.example.org/";
-inline constexpr char kEmailAddress[] = "kvz-calcs@example.org";
+// The program's contact values (cmake/version.cmake), shared by the About text and the
+// position statement.
+extern const char kWebAddress[];
+extern const char kEmailAddress[];
 
 // The information texts in UTF-8, built anew on every call with their own CR and LF
 // sequences: the window and the browser edition show the same words.

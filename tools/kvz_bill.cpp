@@ -1,6 +1,7 @@
 // kvz-bill: the window's bill on the command line, for scripts and quick checks.
 
 #include "billing/calculate.h"
+#include "billing/json.h"
 #include "billing/tariff.h"
 
 #include <algorithm>
@@ -44,41 +45,6 @@ constexpr std::string_view kUsage
 #endif
       "Exit status: 0 bill printed, 1 a bad number field, 2 a bad option.\n";
 
-class CliView final : public kvz::BillView {
-public:
-    kvz::RawInputs raw;
-    std::optional<std::string> error;
-    std::array<std::optional<std::string>, kvz::kLabelCount> shown;
-
-    bool nightTariffSelected() const override { return raw.nightTariff; }
-    void setNightText(std::string_view text) override { raw.nightText = text; }
-    void setNightEnabled(bool) override { }
-    int vatIndex() const override { return raw.vatIndex; }
-    int supplyIndex() const override { return raw.supplyIndex; }
-    std::string fieldText(kvz::Field field) const override
-    {
-        switch (field) {
-        case kvz::Field::DayKwh:
-            return raw.dayText;
-        case kvz::Field::NightKwh:
-            return raw.nightText;
-        case kvz::Field::Days:
-            return raw.daysText;
-        }
-        return {};
-    }
-    void showError(std::string_view message) override { error = std::string(message); }
-    void setCaption(kvz::Label label, std::string_view caption) override
-    {
-        shown[static_cast<std::size_t>(label)] = std::string(caption);
-    }
-    void setLabelVisible(kvz::Label label, bool visible) override
-    {
-        if (!visible)
-            shown[static_cast<std::size_t>(label)].reset();
-    }
-};
-
 int usageError(std::string_view what)
 {
     std::cerr << "kvz-bill: " << what << "\n\n" << kUsage;
@@ -97,24 +63,6 @@ int findItem(const std::string_view (&items)[N], std::string text, bool percentO
             return static_cast<int>(i);
     }
     return -1;
-}
-
-std::string jsonString(std::string_view s)
-{
-    std::string out = "\"";
-    for (const char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(c));
-            out += buf;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 // The locale's decimal symbol: its first character, "." when the locale gives none.
@@ -226,7 +174,7 @@ int main(int argc, char **argv)
 #if defined(_WIN32)
     const ConsoleStreams console;
 #endif
-    CliView view;
+    kvz::RawInputs raw;
     bool json = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -255,50 +203,55 @@ int main(int argc, char **argv)
         } else if (arg == "--json" && !inlineValue) {
             json = true;
         } else if (arg == "--no-night" && !inlineValue) {
-            view.raw.nightTariff = false;
+            raw.nightTariff = false;
         } else if (arg == "--day" || arg == "--night" || arg == "--days") {
             if (!takesValue(value))
                 return usageError(arg + " needs a value");
-            (arg == "--day"            ? view.raw.dayText
-                    : arg == "--night" ? view.raw.nightText
-                                       : view.raw.daysText)
+            (arg == "--day"            ? raw.dayText
+                    : arg == "--night" ? raw.nightText
+                                       : raw.daysText)
                 = value;
         } else if (arg == "--supply") {
             if (!takesValue(value))
                 return usageError("--supply needs a value");
-            view.raw.supplyIndex = findItem(kvz::tariff::kSupplyItems, value, false);
-            if (view.raw.supplyIndex < 0)
+            raw.supplyIndex = findItem(kvz::tariff::kSupplyItems, value, false);
+            if (raw.supplyIndex < 0)
                 return usageError("unknown supply '" + value + "'");
         } else if (arg == "--vat") {
             if (!takesValue(value))
                 return usageError("--vat needs a value");
-            view.raw.vatIndex = findItem(kvz::tariff::kVatItems, value, true);
-            if (view.raw.vatIndex < 0)
+            raw.vatIndex = findItem(kvz::tariff::kVatItems, value, true);
+            if (raw.vatIndex < 0)
                 return usageError("unknown VAT rate '" + value + "'");
         } else {
             return usageError("unknown option '" + std::string(argv[i]) + "'");
         }
     }
 
-    kvz::Calculate(view, localeDecimalSeparator());
-    if (view.error) {
-        std::cerr << *view.error << '\n';
+    const kvz::BillOutcome outcome = kvz::calculate(raw, localeDecimalSeparator());
+    if (const kvz::InputError *error = outcome.error()) {
+        std::cerr << error->message << '\n';
         return 1;
     }
+    const kvz::BillCaptions &bill = *outcome.captions();
 
     if (json) {
-        std::cout << '{';
+        // Keyed by label name in the window's order; a hidden average is null.
+        kvz::JsonWriter out;
+        out.beginObject();
         for (int i = 0; i < kvz::kLabelCount; ++i) {
-            const auto label = static_cast<kvz::Label>(i);
-            const auto &caption = view.shown[static_cast<std::size_t>(i)];
-            std::cout << (i ? "," : "") << jsonString(kvz::labelInfo(label).name) << ':'
-                      << (caption ? jsonString(*caption) : "null");
+            const auto at = static_cast<std::size_t>(i);
+            out.key(kvz::labelInfo(static_cast<kvz::Label>(i)).name);
+            if (bill.visible[at])
+                out.value(bill.captions[at]);
+            else
+                out.null();
         }
-        std::cout << "}\n";
+        std::cout << out.endObject().text() << '\n';
     } else {
-        for (const auto &caption : view.shown) {
-            if (caption)
-                std::cout << *caption << '\n';
+        for (int i = 0; i < kvz::kLabelCount; ++i) {
+            if (bill.visible[static_cast<std::size_t>(i)])
+                std::cout << bill.captions[static_cast<std::size_t>(i)] << '\n';
         }
     }
     return std::cout.good() ? 0 : 1;

@@ -1,14 +1,16 @@
 #include "ui/formkvz_calcs.h"
 
+#include "platform/windowframe.h"
 #include "ui/controls/captionlayouts.h"
 #include "ui/controls/focustracker.h"
 #include "ui/controls/keyfilter.h"
 #include "ui/controls/leftbuttonfocus.h"
-#include "ui/controls/windowframe.h"
+#include "ui/errorguard.h"
 #include "ui/infowindows.h"
 #include "ui/look.h"
-#include "ui/modal.h"
+#include "ui/messagebox.h"
 #include "ui/text.h"
+#include "ui/windowcentring.h"
 #include "ui_FormKVZ_Calcs.h"
 
 #include <QAccessibleWidget>
@@ -126,8 +128,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     centreOnDesktop(this);
 }
 
-// Defined here, where the generated form class is complete. CurControl is a QPointer and
-// empties itself when its control goes.
+// Defined here, where the generated form class is complete.
 TFormKVZ_Calcs::~TFormKVZ_Calcs()
 {
     // QWidget's destructor, which runs after this one, hides the children: a list still open
@@ -229,9 +230,7 @@ void TFormKVZ_Calcs::bindEvents()
             static_cast<QWidget *>(ui_->EditDays), static_cast<QWidget *>(ui_->ComboBoxFPA) })
         keys->watch(w);
     connect(keys, &KeyDownFilter::keyDown, this,
-        guarded([this](QObject *sender, int &key, Qt::KeyboardModifiers shift) {
-            EditEnter(sender, key, shift);
-        }));
+        guarded([this](QObject *sender, int key) { EditEnter(sender, key); }));
 
     for (KvzLineEdit *edit : { ui_->EditDayKWH, ui_->EditNightKWH, ui_->EditDays })
         connect(edit, &KvzLineEdit::clicked, this, guarded([this, edit] { EditSelectAll(edit); }));
@@ -245,7 +244,7 @@ void TFormKVZ_Calcs::bindEvents()
         if (auto *edit = qobject_cast<KvzLineEdit *>(w))
             edit->commit();
         if (inputs.contains(w))
-            Recalc(w);
+            Recalc();
     }));
     // A click into a field still selects its whole text when the box that leaving the last
     // input opened has dropped the click itself.
@@ -259,44 +258,34 @@ void TFormKVZ_Calcs::bindEvents()
         guarded([this](QWidget *w, const QMouseEvent *press) {
             if (w != ui_->ButtonLook)
                 return;
-            const bool doubleClick = press->type() == QEvent::MouseButtonDblClick;
-            GetAddIndex(ui_->ButtonLook, press->button(),
-                shiftStateOf(press->modifiers(), press->buttons(), doubleClick),
-                press->position().toPoint().x(), press->position().toPoint().y());
+            GetAddIndex(
+                press->buttons(), press->modifiers(), press->type() == QEvent::MouseButtonDblClick);
         }));
     connect(focus_, &FocusTracker::entered, this, guarded([this, inputs](QWidget *w) {
         if (inputs.contains(w))
-            GetCurControl(w);
+            GetCurControl();
     }));
 
-    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this,
-        guarded([this] { Recalc(ui_->ComboBoxKVA); }));
-    connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this,
-        guarded([this] { Recalc(ui_->ComboBoxKVA); }));
-    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this,
-        guarded([this] { Recalc(ui_->ComboBoxFPA); }));
+    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this, guarded([this] { Recalc(); }));
+    connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this, guarded([this] { Recalc(); }));
+    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this, guarded([this] { Recalc(); }));
 
     for (QRadioButton *radio : { ui_->RadioButton1, ui_->RadioButton2 }) {
-        connect(radio, &QRadioButton::toggled, this, guarded([this, radio](bool checked) {
+        connect(radio, &QRadioButton::toggled, this, guarded([this](bool checked) {
             if (checked)
-                Recalc(radio);
+                Recalc();
         }));
     }
 
     connect(ui_->ButtonLook, &KvzLookButton::mouseDown, this,
-        guarded([this](Qt::MouseButton button, int shift, QPoint at) {
-            GetAddIndex(ui_->ButtonLook, button, shift, at.x(), at.y());
-        }));
-    connect(ui_->ButtonLook, &QPushButton::clicked, this,
-        guarded([this] { ChangeLook(ui_->ButtonLook); }));
-    connect(ui_->ButtonThesi, &QPushButton::clicked, this,
-        guarded([this] { ButtonThesiClick(ui_->ButtonThesi); }));
-    connect(ui_->ButtonVersion, &QPushButton::clicked, this,
-        guarded([this] { ButtonVersionClick(ui_->ButtonVersion); }));
-    connect(ui_->ButtonAbout, &QPushButton::clicked, this,
-        guarded([this] { ButtonAboutClick(ui_->ButtonAbout); }));
-    connect(ui_->ButtonClose, &QPushButton::clicked, this,
-        guarded([this] { ButtonCloseClick(ui_->ButtonClose); }));
+        guarded([this](Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                    bool doubleClick) { GetAddIndex(buttons, modifiers, doubleClick); }));
+    connect(ui_->ButtonLook, &QPushButton::clicked, this, guarded([this] { ChangeLook(); }));
+    connect(ui_->ButtonThesi, &QPushButton::clicked, this, guarded([this] { ButtonThesiClick(); }));
+    connect(
+        ui_->ButtonVersion, &QPushButton::clicked, this, guarded([this] { ButtonVersionClick(); }));
+    connect(ui_->ButtonAbout, &QPushButton::clicked, this, guarded([this] { ButtonAboutClick(); }));
+    connect(ui_->ButtonClose, &QPushButton::clicked, this, guarded([this] { ButtonCloseClick(); }));
 
     auto *enterClicks = new EnterClicksButton(this);
     for (QPushButton *b : { static_cast<QPushButton *>(ui_->ButtonLook), ui_->ButtonThesi,
@@ -307,21 +296,21 @@ void TFormKVZ_Calcs::bindEvents()
 void TFormKVZ_Calcs::Calculate()
 {
     ++calculations_;
-    kvz::Calculate(*this, decimalSeparator_);
+    showBill(kvz::calculate(rawInputs(), decimalSeparator_));
 }
 
 void TFormKVZ_Calcs::Init()
 {
-    LookIndex = 0;
+    lookIndex_ = 0;
     Calculate();
 }
 
-void TFormKVZ_Calcs::Recalc(QObject *)
+void TFormKVZ_Calcs::Recalc()
 {
     Calculate();
 }
 
-void TFormKVZ_Calcs::EditEnter(QObject *Sender, int &Key, Qt::KeyboardModifiers)
+void TFormKVZ_Calcs::EditEnter(QObject *Sender, int Key)
 {
     if (Key != KeyDownFilter::kEnter)
         return;
@@ -336,37 +325,43 @@ void TFormKVZ_Calcs::EditSelectAll(QObject *Sender)
         edit->selectAll();
 }
 
-void TFormKVZ_Calcs::ButtonCloseClick(QObject *)
+void TFormKVZ_Calcs::ButtonCloseClick()
 {
     // Like a quit request posted to the queue: what is already queued is still handled.
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
-void TFormKVZ_Calcs::GetAddIndex(QObject *, Qt::MouseButton, int Shift, int, int)
+void TFormKVZ_Calcs::GetAddIndex(
+    Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick)
 {
-    // The whole state is compared, not single keys: a plain left press steps forward, a
-    // Shift+left press back, anything else (Ctrl, Alt, another button, the second press of
-    // a double click) re-applies the scheme shown.
-    if (Shift == ssLeft)
-        AddIndex = 1;
-    else if (Shift == (ssShift | ssLeft))
-        AddIndex = -1;
+    // The whole press is compared, not single keys: the left button alone steps forward, with
+    // Shift back; anything else (Ctrl, Alt, another button held, the second press of a double
+    // click) re-applies the scheme shown.
+    const Qt::MouseButtons held = buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    const Qt::KeyboardModifiers keys
+        = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (doubleClick || held != Qt::LeftButton)
+        lookStep_ = 0;
+    else if (keys == Qt::NoModifier)
+        lookStep_ = 1;
+    else if (keys == Qt::ShiftModifier)
+        lookStep_ = -1;
     else
-        AddIndex = 0;
+        lookStep_ = 0;
 }
 
-void TFormKVZ_Calcs::ChangeLook(QObject *)
+void TFormKVZ_Calcs::ChangeLook()
 {
-    LookIndex = static_cast<std::int8_t>(LookIndex + AddIndex);
-    if (LookIndex > kLookSchemeCount - 1)
-        LookIndex = 0;
-    else if (LookIndex < 0)
-        LookIndex = kLookSchemeCount - 1;
+    lookIndex_ += lookStep_;
+    if (lookIndex_ > kLookSchemeCount - 1)
+        lookIndex_ = 0;
+    else if (lookIndex_ < 0)
+        lookIndex_ = kLookSchemeCount - 1;
 
-    if (CurControl && CurControl->isVisible() && CurControl->isEnabled())
-        CurControl->setFocus(Qt::OtherFocusReason);
+    if (currentControl_ && currentControl_->isVisible() && currentControl_->isEnabled())
+        currentControl_->setFocus(Qt::OtherFocusReason);
 
-    const LookScheme &scheme = LookColors[static_cast<std::size_t>(LookIndex)];
+    const LookScheme &scheme = LookColors[static_cast<std::size_t>(lookIndex_)];
     const QPalette desktop = QGuiApplication::palette();
     const QColor windowColour = scheme.window.resolve(desktop);
     const QColor textColour = scheme.text.resolve(desktop);
@@ -383,22 +378,22 @@ void TFormKVZ_Calcs::ChangeLook(QObject *)
     }
 }
 
-void TFormKVZ_Calcs::GetCurControl(QObject *)
+void TFormKVZ_Calcs::GetCurControl()
 {
-    CurControl = focusWidget();
+    currentControl_ = focusWidget();
 }
 
-void TFormKVZ_Calcs::ButtonVersionClick(QObject *)
+void TFormKVZ_Calcs::ButtonVersionClick()
 {
     showInformationBox(this, versionText());
 }
 
-void TFormKVZ_Calcs::ButtonAboutClick(QObject *)
+void TFormKVZ_Calcs::ButtonAboutClick()
 {
     showInformationBox(this, aboutText());
 }
 
-void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
+void TFormKVZ_Calcs::ButtonThesiClick()
 {
     std::unique_ptr<QDialog> window(createPositionWindow(this));
     centreOnDesktop(window.get(), kPositionOuterSize);
@@ -407,53 +402,41 @@ void TFormKVZ_Calcs::ButtonThesiClick(QObject *)
 
 // --- the window side of the bill ---
 
-bool TFormKVZ_Calcs::nightTariffSelected() const
+kvz::RawInputs TFormKVZ_Calcs::rawInputs() const
 {
-    return ui_->RadioButton1->isChecked();
+    kvz::RawInputs raw;
+    raw.nightTariff = ui_->RadioButton1->isChecked();
+    raw.vatIndex = ui_->ComboBoxFPA->currentIndex();
+    raw.supplyIndex = ui_->ComboBoxKVA->currentIndex();
+    raw.dayText = ui_->EditDayKWH->text().toStdString();
+    raw.nightText = ui_->EditNightKWH->text().toStdString();
+    raw.daysText = ui_->EditDays->text().toStdString();
+    return raw;
 }
 
-void TFormKVZ_Calcs::setNightText(std::string_view text)
+void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
 {
-    ui_->EditNightKWH->setText(toQString(text));
-}
+    if (outcome.night.text)
+        ui_->EditNightKWH->setText(toQString(*outcome.night.text));
+    ui_->EditNightKWH->setEnabled(outcome.night.enabled);
 
-void TFormKVZ_Calcs::setNightEnabled(bool enabled)
-{
-    ui_->EditNightKWH->setEnabled(enabled);
-}
-
-int TFormKVZ_Calcs::vatIndex() const
-{
-    return ui_->ComboBoxFPA->currentIndex();
-}
-
-int TFormKVZ_Calcs::supplyIndex() const
-{
-    return ui_->ComboBoxKVA->currentIndex();
-}
-
-std::string TFormKVZ_Calcs::fieldText(kvz::Field field) const
-{
-    const QLineEdit *edit = field == kvz::Field::DayKwh ? ui_->EditDayKWH
-        : field == kvz::Field::NightKwh                 ? ui_->EditNightKWH
-                                                        : ui_->EditDays;
-    return edit->text().toStdString();
-}
-
-void TFormKVZ_Calcs::showError(std::string_view message)
-{
-    showMessageBox(QMessageBox::Critical, QStringLiteral("Error"), toQString(message), this);
-}
-
-void TFormKVZ_Calcs::setCaption(kvz::Label label, std::string_view caption)
-{
-    QLabel *l = resultLabel(label);
-    l->setText(toQString(caption));
-    // Labels size themselves to their text and grow to the right.
-    captions_->fit(l);
-}
-
-void TFormKVZ_Calcs::setLabelVisible(kvz::Label label, bool visible)
-{
-    resultLabel(label)->setVisible(visible);
+    if (const kvz::InputError *error = outcome.error()) {
+        showMessageBox(
+            QMessageBox::Critical, QStringLiteral("Error"), toQString(error->message), this);
+        return;
+    }
+    const kvz::BillCaptions &bill = *outcome.captions();
+    for (int i = 0; i < kvz::kLabelCount; ++i) {
+        const auto label = static_cast<kvz::Label>(i);
+        QLabel *l = resultLabel(label);
+        const bool shown = bill.visible[static_cast<std::size_t>(i)];
+        // A hidden average keeps the caption it had.
+        if (shown) {
+            l->setText(toQString(bill.captions[static_cast<std::size_t>(i)]));
+            // Labels size themselves to their text and grow to the right.
+            captions_->fit(l);
+        }
+        if (kvz::isAverage(label))
+            l->setVisible(shown);
+    }
 }

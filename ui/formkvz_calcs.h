@@ -3,6 +3,7 @@
 #include "billing/calculate.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -16,7 +17,7 @@ class FocusTracker;
 class CaptionLayouts;
 
 // The main window: the form, its handlers, and the window side of the bill.
-class TFormKVZ_Calcs : public QWidget, private kvz::BillView {
+class TFormKVZ_Calcs : public QWidget {
     Q_OBJECT
 public:
     explicit TFormKVZ_Calcs(QWidget *parent = nullptr);
@@ -35,18 +36,25 @@ public:
     // Recomputes the whole bill from the controls.
     void Calculate();
 
+    // The colour ring: the scheme shown, the step the next click on Look applies (+1, -1 or
+    // 0, set by the last mouse press on it) and the input entered last, which a click on
+    // Look gives the focus back to.
+    int lookIndex() const { return lookIndex_; }
+    int lookStep() const { return lookStep_; }
+    QWidget *currentControl() const { return currentControl_; }
+
     // Handlers, by the names the form binds.
     void Init();
-    void Recalc(QObject *Sender);
-    void EditEnter(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift);
+    void Recalc();
+    void EditEnter(QObject *Sender, int Key);
     void EditSelectAll(QObject *Sender);
-    void ButtonCloseClick(QObject *Sender);
-    void ChangeLook(QObject *Sender);
-    void GetAddIndex(QObject *Sender, Qt::MouseButton Button, int Shift, int X, int Y);
-    void GetCurControl(QObject *Sender);
-    void ButtonVersionClick(QObject *Sender);
-    void ButtonAboutClick(QObject *Sender);
-    void ButtonThesiClick(QObject *Sender);
+    void ButtonCloseClick();
+    void ChangeLook();
+    void GetAddIndex(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick);
+    void GetCurControl();
+    void ButtonVersionClick();
+    void ButtonAboutClick();
+    void ButtonThesiClick();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -56,16 +64,9 @@ protected:
     bool nativeEvent(const QByteArray &eventType, void *message, qintptr *result) override;
 
 private:
-    // kvz::BillView
-    bool nightTariffSelected() const override;
-    void setNightText(std::string_view text) override;
-    void setNightEnabled(bool enabled) override;
-    int vatIndex() const override;
-    int supplyIndex() const override;
-    std::string fieldText(kvz::Field field) const override;
-    void showError(std::string_view message) override;
-    void setCaption(kvz::Label label, std::string_view caption) override;
-    void setLabelVisible(kvz::Label label, bool visible) override;
+    // The bill's inputs as the controls hold them, and one bill shown in the controls.
+    kvz::RawInputs rawInputs() const;
+    void showBill(const kvz::BillOutcome &outcome);
 
     void bindEvents();
     static QFont windowFont();
@@ -80,6 +81,9 @@ private:
     std::string decimalSeparator_ = ".";
     int calculations_ = 0;
     bool frameAsked_ = false;
+    int lookIndex_ = 0;
+    int lookStep_ = 0;
+    QPointer<QWidget> currentControl_;
 };
 
 // The face the window uses: Tahoma where the system has it, else a Greek-capable sans.

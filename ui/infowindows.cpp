@@ -1,8 +1,8 @@
 #include "ui/infowindows.h"
 
+#include "platform/windowframe.h"
 #include "ui/controls/keyfilter.h"
-#include "ui/controls/windowframe.h"
-#include "ui/modal.h"
+#include "ui/messagebox.h"
 #include "ui/text.h"
 
 #include "texts/infotexts.h"

@@ -4,10 +4,6 @@
 #include <windows.h>
 #endif
 
-std::int8_t LookIndex = 0;
-std::int8_t AddIndex = 0;
-QPointer<QWidget> CurControl;
-
 #if defined(Q_OS_WIN)
 namespace {
 

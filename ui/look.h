@@ -2,8 +2,6 @@
 
 #include <QColor>
 #include <QPalette>
-#include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -58,9 +56,3 @@ constexpr bool takesLookTextColour(int tag)
 {
     return (tag >= 1 && tag <= 5) || (tag >= 11 && tag <= 25);
 }
-
-// The ring's state, for the window's lifetime: the scheme shown, the step the next click
-// applies (+1, -1 or 0, set by the last mouse press on Look) and the input entered last.
-extern std::int8_t LookIndex;
-extern std::int8_t AddIndex;
-extern QPointer<QWidget> CurControl;

@@ -1,9 +1,9 @@
 // The bill for the browser edition: the page hands over what its controls hold and gets back,
-// as JSON, everything the window's Calculate would have written into them.
+// as JSON, the bill's outcome as the window shows it.
 #include "billing/calculate.h"
+#include "billing/json.h"
 #include "texts/infotexts.h"
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -16,110 +16,37 @@
 
 namespace {
 
-void appendJsonString(std::string &out, std::string_view text)
+// The outcome as the page applies it, in the window's order: the night field, then the
+// error or the captions (a hidden average has none), then which averages show.
+std::string toJson(const kvz::BillOutcome &outcome)
 {
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            out += "\\\"";
-            break;
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-                out += escaped;
-            } else {
-                out += c;
-            }
+    kvz::JsonWriter out;
+    out.beginObject().key("nightEnabled").value(outcome.night.enabled);
+    if (outcome.night.text)
+        out.key("nightText").value(*outcome.night.text);
+    const kvz::BillCaptions *bill = outcome.captions();
+    if (const kvz::InputError *error = outcome.error())
+        out.key("error").value(error->message);
+    out.key("labels").beginArray();
+    for (int i = 0; bill && i < kvz::kLabelCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        if (bill->visible[at]) {
+            out.beginObject()
+                .key("name")
+                .value(kvz::labelInfo(static_cast<kvz::Label>(i)).name)
+                .key("caption")
+                .value(bill->captions[at])
+                .endObject();
         }
     }
-    out += '"';
+    out.endArray().key("visible").beginObject();
+    for (int i = 0; bill && i < kvz::kLabelCount; ++i) {
+        const auto label = static_cast<kvz::Label>(i);
+        if (kvz::isAverage(label))
+            out.key(kvz::labelInfo(label).name).value(bill->visible[static_cast<std::size_t>(i)]);
+    }
+    return out.endObject().endObject().text();
 }
-
-// The page's controls as the bill sees them; what the bill writes is kept, in order.
-class PageView : public kvz::BillView {
-public:
-    PageView(
-        bool night, int vat, int supply, std::string day, std::string nightKwh, std::string days)
-        : night_(night)
-        , vat_(vat)
-        , supply_(supply)
-        , texts_ { std::move(day), std::move(nightKwh), std::move(days) }
-    {
-    }
-
-    bool nightTariffSelected() const override { return night_; }
-    void setNightText(std::string_view text) override
-    {
-        texts_[1] = std::string(text);
-        nightTextSet_ = true;
-    }
-    void setNightEnabled(bool enabled) override { nightEnabled_ = enabled; }
-    int vatIndex() const override { return vat_; }
-    int supplyIndex() const override { return supply_; }
-    std::string fieldText(kvz::Field field) const override
-    {
-        return texts_[static_cast<int>(field)];
-    }
-    void showError(std::string_view message) override
-    {
-        error_ = std::string(message);
-        hasError_ = true;
-    }
-    void setCaption(kvz::Label label, std::string_view caption) override
-    {
-        labels_ += labels_.empty() ? "" : ",";
-        labels_ += "{\"name\":";
-        appendJsonString(labels_, kvz::labelInfo(label).name);
-        labels_ += ",\"caption\":";
-        appendJsonString(labels_, caption);
-        labels_ += '}';
-    }
-    void setLabelVisible(kvz::Label label, bool visible) override
-    {
-        visibility_ += visibility_.empty() ? "" : ",";
-        appendJsonString(visibility_, kvz::labelInfo(label).name);
-        visibility_ += visible ? ":true" : ":false";
-    }
-
-    std::string json() const
-    {
-        std::string out = "{\"nightEnabled\":";
-        out += nightEnabled_ ? "true" : "false";
-        if (nightTextSet_) {
-            out += ",\"nightText\":";
-            appendJsonString(out, texts_[1]);
-        }
-        if (hasError_) {
-            out += ",\"error\":";
-            appendJsonString(out, error_);
-        }
-        out += ",\"labels\":[" + labels_ + "],\"visible\":{" + visibility_ + "}}";
-        return out;
-    }
-
-private:
-    bool night_;
-    int vat_;
-    int supply_;
-    std::string texts_[3];
-    bool nightTextSet_ = false;
-    bool nightEnabled_ = true;
-    bool hasError_ = false;
-    std::string error_;
-    std::string labels_;
-    std::string visibility_;
-};
 
 std::string &reply()
 {
@@ -133,9 +60,14 @@ std::string &reply()
 KVZ_EXPORT const char *kvz_calculate(int nightTariff, int vatIndex, int supplyIndex,
     const char *day, const char *night, const char *days, const char *separator)
 {
-    PageView view(nightTariff != 0, vatIndex, supplyIndex, day, night, days);
-    kvz::Calculate(view, separator);
-    reply() = view.json();
+    kvz::RawInputs raw;
+    raw.nightTariff = nightTariff != 0;
+    raw.vatIndex = vatIndex;
+    raw.supplyIndex = supplyIndex;
+    raw.dayText = day;
+    raw.nightText = night;
+    raw.daysText = days;
+    reply() = toJson(kvz::calculate(raw, separator));
     return reply().c_str();
 }
 

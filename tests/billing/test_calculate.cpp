@@ -1,8 +1,8 @@
-// Calculate against a window stand-in: the order of the checks, what an error leaves alone,
-// the night switch, and the average labels that are hidden without being written.
+// One bill from the window's raw inputs: the order of the checks, the night switch, the
+// averages that are hidden, the lists' fallbacks and the separator.
 
+#include "billing/calculate.h"
 #include "billing/parse.h"
-#include "support/fakeview.h"
 
 #include <gtest/gtest.h>
 
@@ -10,114 +10,99 @@ namespace {
 
 using kvz::Label;
 
-TEST(Calculate, FirstBadFieldIsTheOnlyErrorAndNothingIsWritten)
+const std::string &caption(const kvz::BillOutcome &outcome, Label label)
+{
+    return outcome.captions()->captions[static_cast<std::size_t>(label)];
+}
+
+bool shown(const kvz::BillOutcome &outcome, Label label)
+{
+    return outcome.captions()->visible[static_cast<std::size_t>(label)];
+}
+
+TEST(Calculate, FirstBadFieldIsTheOnlyError)
 {
     struct Row {
         const char *name;
         const char *day, *night, *days;
+        kvz::Field field;
         std::string_view message;
     };
     const Row rows[] = {
-        { "bad day and bad days: only the day", "12.5", "600", "0", kvz::kDayFieldError },
-        { "negative day", "-5", "600", "125", kvz::kDayFieldError },
-        { "empty day", "", "600", "125", kvz::kDayFieldError },
-        { "bad night and bad days: only the night", "1100", "x", "-3", kvz::kNightFieldError },
-        { "night with trailing space", "1100", "600 ", "125", kvz::kNightFieldError },
-        { "zero days", "1100", "600", "0", kvz::kDaysFieldError },
-        { "negative days", "1100", "600", "-3", kvz::kDaysFieldError },
+        { "bad day and bad days: only the day", "12.5", "600", "0", kvz::Field::DayKwh,
+            kvz::kDayFieldError },
+        { "negative day", "-5", "600", "125", kvz::Field::DayKwh, kvz::kDayFieldError },
+        { "empty day", "", "600", "125", kvz::Field::DayKwh, kvz::kDayFieldError },
+        { "bad night and bad days: only the night", "1100", "x", "-3", kvz::Field::NightKwh,
+            kvz::kNightFieldError },
+        { "night with trailing space", "1100", "600 ", "125", kvz::Field::NightKwh,
+            kvz::kNightFieldError },
+        { "zero days", "1100", "600", "0", kvz::Field::Days, kvz::kDaysFieldError },
+        { "negative days", "1100", "600", "-3", kvz::Field::Days, kvz::kDaysFieldError },
     };
     for (const Row &r : rows) {
         SCOPED_TRACE(r.name);
-        FakeView view;
-        view.dayText = r.day;
-        view.nightText = r.night;
-        view.daysText = r.days;
-        kvz::Calculate(view, ",");
-        ASSERT_EQ(view.errors.size(), 1u);
-        EXPECT_EQ(view.errors[0], r.message);
-        EXPECT_EQ(view.writes, 0);
-        EXPECT_EQ(view.caption(Label::DayEnergia), "sample");
-        EXPECT_EQ(view.dayText, r.day);
+        const auto outcome
+            = kvz::calculate({ .dayText = r.day, .nightText = r.night, .daysText = r.days }, ",");
+        ASSERT_NE(outcome.error(), nullptr);
+        EXPECT_EQ(outcome.captions(), nullptr);
+        EXPECT_EQ(outcome.error()->field, r.field);
+        EXPECT_EQ(outcome.error()->message, r.message);
+        EXPECT_FALSE(outcome.night.text);
+        EXPECT_TRUE(outcome.night.enabled);
     }
 }
 
-TEST(Calculate, ErrorKeepsThePreviousBillAndACorrectionUpdatesIt)
+TEST(Calculate, NightSwitchZeroesAndDisablesTheNightFieldWhateverTheOutcome)
 {
-    FakeView view;
-    kvz::Calculate(view, ",");
-    const auto before = view.captions;
-    view.dayText = "1100 ";
-    kvz::Calculate(view, ",");
-    EXPECT_EQ(view.captions, before);
-    view.dayText = "800";
-    kvz::Calculate(view, ",");
-    EXPECT_EQ(view.caption(Label::DayEnergia), "Ενέργεια ημέρας: 45,00");
-    EXPECT_EQ(view.caption(Label::SumAll), "Σύνολο όλων με ΦΠΑ: 152,29");
-    EXPECT_EQ(view.errors.size(), 1u);
+    // The bill fails on the days; the night field is still reset.
+    auto outcome
+        = kvz::calculate({ .nightTariff = false, .nightText = "350", .daysText = "0" }, ",");
+    EXPECT_EQ(outcome.night.text, "0");
+    EXPECT_FALSE(outcome.night.enabled);
+    ASSERT_NE(outcome.error(), nullptr);
+    EXPECT_EQ(outcome.error()->message, kvz::kDaysFieldError);
+
+    // Whatever the disabled field holds counts as 0.
+    outcome = kvz::calculate(
+        { .nightTariff = false, .nightText = "garbage typed into a disabled field" }, ",");
+    EXPECT_EQ(outcome.night.text, "0");
+    EXPECT_EQ(caption(outcome, Label::NightEnergia), "Ενέργεια νύχτας: 0,00");
+
+    outcome = kvz::calculate({ .nightTariff = true, .nightText = "0" }, ",");
+    EXPECT_TRUE(outcome.night.enabled);
+    EXPECT_FALSE(outcome.night.text);
 }
 
-TEST(Calculate, NightSwitchWritesZeroAndDisablesWhateverTheOutcome)
+TEST(Calculate, AveragesOfNoKwhAreHiddenWithoutCaption)
 {
-    FakeView view;
-    view.night = false;
-    view.nightText = "350";
-    view.daysText = "0"; // the bill fails, the night field is still reset
-    kvz::Calculate(view, ",");
-    EXPECT_EQ(view.nightText, "0");
-    EXPECT_FALSE(view.nightEnabled);
-    ASSERT_EQ(view.errors.size(), 1u);
-    EXPECT_EQ(view.errors[0], kvz::kDaysFieldError);
-
-    view.daysText = "125";
-    view.nightText = "garbage typed into a disabled field";
-    kvz::Calculate(view, ",");
-    EXPECT_EQ(view.nightText, "0");
-    EXPECT_EQ(view.caption(Label::NightEnergia), "Ενέργεια νύχτας: 0,00");
-
-    view.night = true;
-    kvz::Calculate(view, ",");
-    EXPECT_TRUE(view.nightEnabled);
-    EXPECT_EQ(view.nightText, "0");
-}
-
-TEST(Calculate, HiddenAveragesKeepTheirCaptionAndShowAgain)
-{
-    FakeView view;
-    view.dayText = "0";
-    view.nightText = "0";
-    kvz::Calculate(view, ",");
+    auto outcome = kvz::calculate({ .dayText = "0", .nightText = "0" }, ",");
     for (Label l : kvz::kAverageLabels) {
-        EXPECT_FALSE(view.isVisible(l));
-        EXPECT_EQ(view.caption(l), "sample");
+        EXPECT_FALSE(shown(outcome, l));
+        EXPECT_EQ(caption(outcome, l), "");
     }
-    view.nightText = "600";
-    kvz::Calculate(view, ",");
-    EXPECT_TRUE(view.isVisible(Label::AverageNight));
-    EXPECT_EQ(view.caption(Label::AverageNight), "Μέση τιμή kWh νύχτας με ΦΠΑ: 0,089");
-    EXPECT_FALSE(view.isVisible(Label::AverageDay));
-    EXPECT_EQ(view.caption(Label::AverageDay), "sample");
+    EXPECT_TRUE(shown(outcome, Label::SumAll));
+
+    outcome = kvz::calculate({ .dayText = "0", .nightText = "600" }, ",");
+    EXPECT_TRUE(shown(outcome, Label::AverageNight));
+    EXPECT_EQ(caption(outcome, Label::AverageNight), "Μέση τιμή kWh νύχτας με ΦΠΑ: 0,089");
+    EXPECT_FALSE(shown(outcome, Label::AverageDay));
 }
 
 TEST(Calculate, UnselectedListsFallBack)
 {
     // No VAT item counts as 13%; no supply item as 3X80 (56 kVA, three-phase).
-    FakeView none, chosen;
-    none.vat = -1;
-    none.supply = -1;
-    chosen.vat = 0;
-    chosen.supply = 4;
-    kvz::Calculate(none, ",");
-    kvz::Calculate(chosen, ",");
-    EXPECT_EQ(none.captions, chosen.captions);
-    EXPECT_EQ(none.caption(Label::DayPagio), "Πάγιο ημέρας: 9,58");
+    const auto none = kvz::calculate({ .vatIndex = -1, .supplyIndex = -1 }, ",");
+    const auto chosen = kvz::calculate({ .vatIndex = 0, .supplyIndex = 4 }, ",");
+    EXPECT_EQ(none.captions()->captions, chosen.captions()->captions);
+    EXPECT_EQ(caption(none, Label::DayPagio), "Πάγιο ημέρας: 9,58");
 }
 
 TEST(Calculate, SeparatorIsPassedThrough)
 {
-    FakeView view;
-    kvz::Calculate(view, ".");
-    EXPECT_EQ(view.caption(Label::SumAll), "Σύνολο όλων με ΦΠΑ: 218.65");
-    EXPECT_EQ(view.caption(Label::AverageAll), "Μέση τιμή kWh όλων με ΦΠΑ: 0.129");
+    const auto outcome = kvz::calculate({}, ".");
+    EXPECT_EQ(caption(outcome, Label::SumAll), "Σύνολο όλων με ΦΠΑ: 218.65");
+    EXPECT_EQ(caption(outcome, Label::AverageAll), "Μέση τιμή kWh όλων με ΦΠΑ: 0.129");
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 // The application object: its identity and the guard that keeps the program running when
 // an exception escapes an event handler.
 
-#include "app/desktopdensity.h"
 #include "app/kvzapplication.h"
 #include "billing/bill.h"
 #include "billing/fpu.h"
 #include "modalwatcher.h"
+#include "platform/desktopdensity.h"
+#include "ui/errorguard.h"
 #include "ui/formkvz_calcs.h"
-#include "ui/modal.h"
 
 #include <QPushButton>
 #include <QtTest>

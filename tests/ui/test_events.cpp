@@ -49,9 +49,6 @@ class TestEvents : public QObject {
 private Q_SLOTS:
     void init()
     {
-        LookIndex = 0;
-        AddIndex = 0;
-        CurControl = nullptr;
         boxes = std::make_unique<ModalWatcher>();
         window = std::make_unique<TFormKVZ_Calcs>();
         window->show();
@@ -72,7 +69,7 @@ private Q_SLOTS:
     void firstActivationEntersTheDayField()
     {
         QCOMPARE(computed(), 1);
-        QCOMPARE(CurControl.data(), window->control("EditDayKWH"));
+        QCOMPARE(window->currentControl(), window->control("EditDayKWH"));
         QCOMPARE(edit("EditDayKWH")->selectedText(), u"1100"_s);
         QCOMPARE(boxes->count(), 0);
     }
@@ -161,9 +158,9 @@ private Q_SLOTS:
             QCOMPARE(e->selectedText(), e->text()); // entered by Tab: whole text selected
         // Inputs are remembered for the colour ring; buttons are not.
         if (to.startsWith(u"Edit"_s) || to.startsWith(u"Combo"_s))
-            QCOMPARE(CurControl->objectName(), to);
+            QCOMPARE(window->currentControl()->objectName(), to);
         else
-            QCOMPARE(CurControl->objectName(), from);
+            QCOMPARE(window->currentControl()->objectName(), from);
     }
 
     void movesBetweenButtonsComputeNothing()
@@ -552,7 +549,7 @@ private Q_SLOTS:
         boxes->clear();
         auto *target = button(control.toLatin1().constData());
         const bool wasChecked = target->isChecked();
-        const int scheme = LookIndex;
+        const int scheme = window->lookIndex();
         const QColor windowColour = window->palette().color(QPalette::Window);
         QWindow *handle = window->windowHandle();
         const QPoint at = target->mapTo(window.get(), target->rect().center());
@@ -584,7 +581,7 @@ private Q_SLOTS:
         QCOMPARE(target->isChecked(), wasChecked);
         QCOMPARE(button("RadioButton1")->isChecked(), true);
         QCOMPARE(boxes->count(), 1); // the interrupted click opens no About box
-        QCOMPARE(LookIndex, scheme);
+        QCOMPARE(window->lookIndex(), scheme);
         QCOMPARE(window->palette().color(QPalette::Window), windowColour);
         for (const char *name : { "ButtonLook", "ButtonThesi", "ButtonVersion", "ButtonAbout",
                  "ButtonClose", "RadioButton1", "RadioButton2" })
@@ -657,7 +654,7 @@ private Q_SLOTS:
         auto *day = edit("EditDayKWH");
         day->setText(u"abc"_s);
         focusOn(day);
-        AddIndex = 1;
+        window->GetAddIndex(Qt::LeftButton, {}, false);
         const int before = computed();
         QWindow *handle = window->windowHandle();
         QWidget *target = control.isEmpty() ? window.get() : window->control(control.toLatin1());
@@ -670,7 +667,7 @@ private Q_SLOTS:
         QCOMPARE(boxes->count(), 0);
         QVERIFY(button("RadioButton1")->isChecked());
         if (control == u"ButtonLook"_s)
-            QCOMPARE(AddIndex, 0);
+            QCOMPARE(window->lookStep(), 0);
         // The left button still focuses, and leaving the bad field still reports it.
         if (!control.isEmpty()) {
             QTest::mouseClick(handle, Qt::LeftButton, {}, at);
@@ -749,7 +746,7 @@ private Q_SLOTS:
                 QTest::mouseClick(look, Qt::LeftButton, Qt::KeyboardModifiers(m));
             }
         }
-        QCOMPARE(int(LookIndex), scheme);
+        QCOMPARE(window->lookIndex(), scheme);
         QCOMPARE(window->palette().color(QPalette::Window),
             LookColors[std::size_t(scheme)].window.resolve(QGuiApplication::palette()));
     }
@@ -762,7 +759,7 @@ private Q_SLOTS:
         QTest::mouseClick(look, Qt::LeftButton);
         QTest::mouseDClick(look, Qt::LeftButton);
         QTest::mouseRelease(look, Qt::LeftButton);
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
     }
 
     void rightPressSetsAZeroStep()
@@ -771,10 +768,10 @@ private Q_SLOTS:
         QTest::mouseClick(look, Qt::LeftButton); // scheme 1, step +1
         QTest::mousePress(look, Qt::RightButton);
         QTest::mouseRelease(look, Qt::RightButton);
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
         focusOn(look);
         QTest::keyClick(look, Qt::Key_Space);
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
     }
 
     // A press on Look that leaving a bad field interrupts with its error box: the click is
@@ -818,7 +815,7 @@ private Q_SLOTS:
         const auto keys = Qt::KeyboardModifiers(modifiers);
         auto *look = button("ButtonLook");
         QTest::mouseClick(look, Qt::LeftButton); // scheme 1, and a step of +1 to outlive
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
         QLineEdit *days = edit("EditDays");
         focusOn(days);
         days->setText(QString()); // a bad field, not yet left
@@ -848,20 +845,20 @@ private Q_SLOTS:
             : keys == Qt::NoModifier               ? 1
             : keys == Qt::ShiftModifier            ? -1
                                                    : 0;
-        QCOMPARE(int(LookIndex), 1); // the click did not happen
-        QCOMPARE(int(AddIndex), step);
+        QCOMPARE(window->lookIndex(), 1); // the click did not happen
+        QCOMPARE(window->lookStep(), step);
         QVERIFY(!look->isDown());
         // A middle click then steps by nothing and clicks nothing.
         QTest::mouseClick(handle, Qt::MiddleButton, {}, at);
-        QCOMPARE(int(LookIndex), 1);
-        QCOMPARE(int(AddIndex), 0);
+        QCOMPARE(window->lookIndex(), 1);
+        QCOMPARE(window->lookStep(), 0);
         // The next keyboard click steps by that, and one after a plain left press forwards.
         days->setText(u"125"_s);
         focusOn(look);
         QTest::keyClick(look, Qt::Key_Space);
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
         QTest::mouseClick(handle, Qt::LeftButton, {}, at);
-        QCOMPARE(int(LookIndex), 2);
+        QCOMPARE(window->lookIndex(), 2);
     }
 
     void focusGoesBackToTheLastInput()
@@ -874,7 +871,7 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), days);
         QCOMPARE(days->selectedText(), u"125"_s);
         QCOMPARE(computed() - before, 1); // leaving the field for the button
-        QCOMPARE(CurControl.data(), days);
+        QCOMPARE(window->currentControl(), days);
     }
 
     void focusStaysOnLookWhenTheInputIsDisabled()
@@ -882,9 +879,9 @@ private Q_SLOTS:
         focusOn(edit("EditNightKWH"));
         QTest::mouseClick(button("RadioButton2"), Qt::LeftButton);
         QVERIFY(!edit("EditNightKWH")->isEnabled());
-        QCOMPARE(CurControl.data(), window->control("EditNightKWH"));
+        QCOMPARE(window->currentControl(), window->control("EditNightKWH"));
         QTest::mouseClick(button("ButtonLook"), Qt::LeftButton);
-        QCOMPARE(int(LookIndex), 1);
+        QCOMPARE(window->lookIndex(), 1);
         QCOMPARE(QApplication::focusWidget(), window->control("ButtonLook"));
     }
 

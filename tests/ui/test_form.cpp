@@ -1,5 +1,6 @@
 // The main window as the form describes it, and the first bill in it.
 
+#include "billing/tariff.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
 #include "ui_FormKVZ_Calcs.h"
@@ -222,16 +223,22 @@ private Q_SLOTS:
         QVERIFY(flags & Qt::WindowCloseButtonHint);
         QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
         QCOMPARE(window.palette().color(QPalette::Window), QColor(128, 128, 128));
-        auto *combo = qobject_cast<QComboBox *>(window.control("ComboBoxKVA"));
-        QCOMPARE(combo->count(), 5);
-        QCOMPARE(combo->itemText(2), u"1X63"_s);
-        auto *vat = qobject_cast<QComboBox *>(window.control("ComboBoxFPA"));
-        QStringList items;
-        for (int i = 0; i < vat->count(); ++i)
-            items << vat->itemText(i);
-        QCOMPARE(items,
-            (QStringList { u"13%"_s, u"11%"_s, u"8%"_s, u"9%"_s, u"10%"_s, u"12%"_s, u"14%"_s,
-                u"15%"_s, u"16%"_s }));
+        // The lists hold the tariff's items, in the tariff's order.
+        const auto itemsOf = [&window](const char *name) {
+            auto *combo = qobject_cast<QComboBox *>(window.control(name));
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            return items;
+        };
+        const auto tariffItems = [](const auto &items) {
+            QStringList out;
+            for (const std::string_view item : items)
+                out << toQString(item);
+            return out;
+        };
+        QCOMPARE(itemsOf("ComboBoxKVA"), tariffItems(kvz::tariff::kSupplyItems));
+        QCOMPARE(itemsOf("ComboBoxFPA"), tariffItems(kvz::tariff::kVatItems));
         QVERIFY(qobject_cast<QRadioButton *>(window.control("RadioButton1"))->isChecked());
         QCOMPARE(qobject_cast<QGroupBox *>(window.control("GroupBox5"))->title(),
             u"Επιλογή τιμολογίου KVZ μεταξύ Γ1 && Γ1Ν"_s);
@@ -342,7 +349,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto &layouts = const_cast<CaptionLayouts &>(window.captionLayouts());
-        AddIndex = 1;
+        window.GetAddIndex(Qt::LeftButton, {}, false);
         for (int scheme = 0; scheme < kLookSchemeCount; ++scheme) {
             for (QWidget *w : window.components()) {
                 auto *label = qobject_cast<QLabel *>(w);
@@ -355,9 +362,10 @@ private Q_SLOTS:
                 label->removeEventFilter(&layouts);
                 const QImage qts = label->grab().toImage();
                 label->installEventFilter(&layouts);
-                QVERIFY2(kept == qts, name + " in scheme " + QByteArray::number(LookIndex));
+                QVERIFY2(
+                    kept == qts, name + " in scheme " + QByteArray::number(window.lookIndex()));
             }
-            window.ChangeLook(window.control("ButtonLook"));
+            window.ChangeLook();
         }
         // A caption changed behind the layout's back, or a label under a style sheet, is drawn
         // by the label itself.
@@ -463,9 +471,9 @@ private Q_SLOTS:
         TFormKVZ_Calcs window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        AddIndex = 1;
-        while (LookIndex != scheme)
-            window.ChangeLook(window.control("ButtonLook"));
+        window.GetAddIndex(Qt::LeftButton, {}, false);
+        while (window.lookIndex() != scheme)
+            window.ChangeLook();
         window.control("ButtonLook")->setFocus(); // no list or field shows a selection
         const QImage shot = window.grab().toImage();
         auto *edit = window.control("EditDays");

@@ -186,9 +186,6 @@ public:
 
     Storm()
     {
-        LookIndex = 0;
-        AddIndex = 0;
-        CurControl = nullptr;
         window_ = std::make_unique<TFormKVZ_Calcs>();
         window_->show();
         window_->activateWindow();

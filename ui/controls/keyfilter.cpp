@@ -12,14 +12,8 @@ int KeyDownFilter::keyCode(const QKeyEvent *event)
 
 bool KeyDownFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *keyEvent = static_cast<QKeyEvent *>(event);
-        int key = keyCode(keyEvent);
-        emit keyDown(watched, key, keyEvent->modifiers());
-        // A handler that sets the key to 0 consumes it.
-        if (key == 0)
-            return true;
-    }
+    if (event->type() == QEvent::KeyPress)
+        emit keyDown(watched, keyCode(static_cast<QKeyEvent *>(event)));
     return QObject::eventFilter(watched, event);
 }
 

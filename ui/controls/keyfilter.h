@@ -4,8 +4,8 @@
 
 class QKeyEvent;
 
-// Key-down events for a control, with the key's code and the modifiers, before the control
-// handles the key itself (auto-repeat included). Enter and the keypad's Enter are one key,
+// Key-down events for a control, with the key's code, before the control handles the key
+// itself (auto-repeat included). Enter and the keypad's Enter are one key,
 // code 13, as are Return and Enter in the key codes the handlers see.
 class KeyDownFilter : public QObject {
     Q_OBJECT
@@ -17,7 +17,7 @@ public:
     static int keyCode(const QKeyEvent *event);
 
 signals:
-    void keyDown(QObject *sender, int &key, Qt::KeyboardModifiers modifiers);
+    void keyDown(QObject *sender, int key);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,21 +1,8 @@
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 
 #include <utility>
-
-// The program's message boxes: modal, one OK button that is both default and cancel, the
-// text shown as it stands (never read as markup).
-void showMessageBox(
-    QMessageBox::Icon icon, const QString &title, const QString &text, QWidget *parent);
-
-// Centres a top-level window on its whole screen, frame included. The window
-// manager's frame is known only once the window is mapped: until then the window is centred
-// as it stands, and when the frame first shows up it is centred again, frame and all, once.
-// With an outer size, the window's inner size is then made such that the frame has it
-// (without a window manager there is no frame, and the window keeps its size).
-void centreOnDesktop(QWidget *window, QSize outerSize = QSize());
 
 // Shows what escaped a handler in the application's error box: the stop icon, the
 // application's name as its caption, the message and one OK. The event loop goes on.

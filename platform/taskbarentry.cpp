@@ -1,4 +1,4 @@
-#include "app/taskbarentry.h"
+#include "platform/taskbarentry.h"
 
 #if defined(_WIN32)
 

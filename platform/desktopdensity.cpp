@@ -1,4 +1,4 @@
-#include "app/desktopdensity.h"
+#include "platform/desktopdensity.h"
 
 #include <QByteArray>
 #include <QtGlobal>

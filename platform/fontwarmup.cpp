@@ -1,4 +1,4 @@
-#include "app/fontwarmup.h"
+#include "platform/fontwarmup.h"
 
 #if defined(__linux__)
 #include <dlfcn.h>

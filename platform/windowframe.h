@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include <QRect>
+
 class QObject;
 class QWidget;
 
@@ -27,6 +29,10 @@ void askForFrame(QWidget *window, FrameActions actions);
 // goes. Returns whether calls will come: until the first one, such a window has no frame.
 bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport,
     std::function<void()> onFramed);
+
+// The window's frame on the screen as the platform knows it now, the window itself where it
+// has no native window yet.
+QRect frameOnScreen(const QWidget *window);
 
 // Asks the X server for the names the two functions above use, without waiting for the
 // answer: called while a window is being built, the answer is there when it is shown.

@@ -1,7 +1,13 @@
-#include "ui/controls/windowframe.h"
+#include "platform/windowframe.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QWidget>
+#include <QWindow>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#endif
 
 #if defined(KVZ_HAVE_XCB)
 #include <QAbstractNativeEventFilter>
@@ -195,4 +201,33 @@ void askForFrame(QWidget *window, FrameActions actions)
     (void)window;
     (void)actions;
 #endif
+}
+
+// The window's frame as the platform knows it now. QWidget's own frameGeometry() keeps a copy
+// of the frame's margins taken at the window's last move or resize; an X11 window manager
+// may report the frame after that, and the copy stays empty until the window moves again.
+// The platform window reads the report whenever it changes. On Windows, Qt leaves out of its
+// margins what it takes for the invisible part of a sizing border, which a fixed window
+// (and Wine) does not have: there the frame is the window's rectangle as Windows gives it.
+QRect frameOnScreen(const QWidget *window)
+{
+    const QWindow *handle = window->windowHandle();
+    if (!handle || !handle->handle())
+        return window->frameGeometry();
+#if defined(Q_OS_WIN)
+    const auto hwnd = reinterpret_cast<HWND>(window->internalWinId());
+    RECT outer;
+    RECT client;
+    POINT origin { 0, 0 };
+    if (hwnd && GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client)
+        && ClientToScreen(hwnd, &origin)) {
+        const qreal ratio = handle->devicePixelRatio();
+        const auto logical = [ratio](long pixels) { return qRound(qreal(pixels) / ratio); };
+        const QMargins margins(logical(origin.x - outer.left), logical(origin.y - outer.top),
+            logical(outer.right - (origin.x + client.right)),
+            logical(outer.bottom - (origin.y + client.bottom)));
+        return handle->geometry().marginsAdded(margins);
+    }
+#endif
+    return handle->frameGeometry();
 }

@@ -1,46 +1,13 @@
-#include "ui/modal.h"
+#include "ui/windowcentring.h"
 
-#include "ui/controls/windowframe.h"
+#include "platform/windowframe.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QMargins>
+#include <QRect>
 #include <QScreen>
+#include <QWidget>
 #include <QWindow>
-
-#if defined(Q_OS_WIN)
-#include <windows.h>
-#endif
-
-#include <exception>
-
-void showMessageBox(
-    QMessageBox::Icon icon, const QString &title, const QString &text, QWidget *parent)
-{
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
-}
-
-void reportFailure(const QString &message)
-{
-    showMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), message,
-        QApplication::activeWindow());
-}
-
-void reportCaughtFailure()
-{
-    // Rethrown and caught again within this function, so it never passes Qt's frames.
-    try {
-        throw;
-    } catch (const std::exception &e) {
-        reportFailure(QString::fromUtf8(e.what()));
-    } catch (...) {
-        reportFailure(QStringLiteral("Unknown error"));
-    }
-}
 
 namespace {
 
@@ -48,35 +15,6 @@ QRect innerGeometry(const QWidget *window)
 {
     const QWindow *handle = window->windowHandle();
     return handle && handle->handle() ? handle->geometry() : window->geometry();
-}
-
-// The window's frame as the platform knows it now. QWidget's own frameGeometry() keeps a copy
-// of the frame's margins taken at the window's last move or resize; an X11 window manager
-// may report the frame after that, and the copy stays empty until the window moves again.
-// The platform window reads the report whenever it changes. On Windows, Qt leaves out of its
-// margins what it takes for the invisible part of a sizing border, which a fixed window
-// (and Wine) does not have: there the frame is the window's rectangle as Windows gives it.
-QRect outerFrame(const QWidget *window)
-{
-    const QWindow *handle = window->windowHandle();
-    if (!handle || !handle->handle())
-        return window->frameGeometry();
-#if defined(Q_OS_WIN)
-    const auto hwnd = reinterpret_cast<HWND>(window->internalWinId());
-    RECT outer;
-    RECT client;
-    POINT origin { 0, 0 };
-    if (hwnd && GetWindowRect(hwnd, &outer) && GetClientRect(hwnd, &client)
-        && ClientToScreen(hwnd, &origin)) {
-        const qreal ratio = handle->devicePixelRatio();
-        const auto logical = [ratio](long pixels) { return qRound(qreal(pixels) / ratio); };
-        const QMargins margins(logical(origin.x - outer.left), logical(origin.y - outer.top),
-            logical(outer.right - (origin.x + client.right)),
-            logical(outer.bottom - (origin.y + client.bottom)));
-        return innerGeometry(window).marginsAdded(margins);
-    }
-#endif
-    return handle->frameGeometry();
 }
 
 // Moves the window so that its frame, `frame` on the screen now, is centred on the desktop.
@@ -117,7 +55,7 @@ public:
         // Centred at once: by its frame where the platform knows it, else (X11, where the
         // window manager frames a window once it is mapped) by the window itself, without
         // asking the server for a frame that does not exist yet.
-        centreFrame(window, reportsFrames_ ? innerGeometry(window) : outerFrame(window));
+        centreFrame(window, reportsFrames_ ? innerGeometry(window) : frameOnScreen(window));
     }
 
 protected:
@@ -148,7 +86,7 @@ private:
     {
         if (finished_)
             return;
-        const QRect frame = outerFrame(window_);
+        const QRect frame = frameOnScreen(window_);
         const QRect inner = innerGeometry(window_);
         if (frame == inner)
             return;
@@ -162,7 +100,7 @@ private:
             window_->setFixedSize(outerSize_
                 - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
         }
-        centreFrame(window_, outerFrame(window_));
+        centreFrame(window_, frameOnScreen(window_));
         // The frame the style asks for, then the one drawn: no platform gives a third.
         if (fitted_ == 2)
             finish();
