@@ -1,11 +1,11 @@
 #include "app/kvzapplication.h"
 
 #include "kvz_version.h"
-#include "ui/controls/classicstyle.h"
+#include "ui/classicstyle.h"
 #include "ui/errorguard.h"
 
-#include "resources/icons/window_icon_pixels.h"
 #include "resources/kvz_calcs.xpm"
+#include "window_icon_pixels.h"
 
 #include <QIcon>
 #include <QImage>
@@ -29,9 +29,11 @@ KvzApplication::KvzApplication(int &argc, char **argv)
 QIcon KvzApplication::programIcon()
 {
     // The 32-pixel drawing, and renderings for the other sizes a window's frame shows, all
-    // built into the program: reading them from files would decode PNGs (and look up Qt's
-    // image plugins) at every start. Larger sizes come from the installed icon theme on Linux
-    // and from the executable's .ico on Windows.
+    // built into the program as raw pixels: reading them from the PNG files would decode them
+    // at every start, which makes the first paint 3.1 ms later (95 % of resampled medians: 1.8
+    // to 5.0 ms) of about 93 ms and the peak memory 0.4 MiB larger (X11 on Xvfb, an idle
+    // two-core machine, 200 starts each; bench/startup.py --against). Larger sizes come from
+    // the installed icon theme on Linux and from the executable's .ico on Windows.
     QIcon icon { QPixmap(kvz_calcs_xpm) };
     for (const WindowIconPixels &rendering : kWindowIconRenderings) {
         const QImage image(rendering.rgb, rendering.side, rendering.side, rendering.side * 3,

@@ -27,6 +27,7 @@ are the medians of each round's ratio, which a drift of the machine's speed over
 moves less than a ratio of medians.
 """
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -121,8 +122,15 @@ if against:
         if name != "this build":
             ratios = sorted(a / b for a, b in zip(ours, t))
             q1, q2, q3 = statistics.quantiles(ratios, n=4)
+            differences = [a - b for a, b in zip(ours, t)]
+            # The median difference, and where 95 % of its resampled values fall: a range
+            # that holds 0 is a difference the machine's noise could make.
+            rng = random.Random(1)
+            resampled = sorted(statistics.median(rng.choices(differences, k=len(differences)))
+                               for _ in range(2000))
             print(f"          this build / it: time {q2:.3f} (middle half {q1:.3f} to {q3:.3f}),"
-                  f" {statistics.median(a - b for a, b in zip(ours, t)):+.1f} ms")
+                  f" {statistics.median(differences):+.1f} ms"
+                  f" (95 % {resampled[50]:+.1f} to {resampled[1949]:+.1f})")
     shutil.rmtree(scratch, ignore_errors=True)
     sys.exit(0)
 

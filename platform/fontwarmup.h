@@ -14,6 +14,10 @@
 // the program's priority, so that it takes a core only where one is free. The destructor
 // waits for it. Where Qt draws text without fontconfig (Windows) it does nothing. Create it
 // once nothing else in the program will set an environment variable before Qt has started.
+//
+// What it buys: the first paint comes 2.0 ms sooner (95 % of resampled medians: 0.8 to 2.8 ms)
+// of about 93 ms, on X11 (Xvfb) on an idle two-core machine, 200 starts with and 200 without
+// (bench/startup.py --against, as HACKING describes).
 class FontConfigWarmUp {
 public:
     FontConfigWarmUp();

@@ -35,8 +35,7 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// The two atoms the frame's requests name, interned once per connection in one round: asked
-// for early (prepareFrameRequests), the answers are read when first needed.
+// The two atoms the frame's requests name, interned once per connection in one round.
 enum FrameAtom { kMotifWmHints, kNetFrameExtents, kFrameAtomCount };
 
 struct FrameAtoms {
@@ -84,13 +83,11 @@ xcb_atom_t x11Atom(xcb_connection_t *connection, FrameAtom which)
 
 class FrameReports : public QObject, public QAbstractNativeEventFilter {
 public:
-    FrameReports(QWidget *window, QObject *owner, xcb_atom_t atom, std::function<void()> onReport,
-        std::function<void()> onFramed)
+    FrameReports(QWidget *window, QObject *owner, xcb_atom_t atom, std::function<void()> onReport)
         : QObject(owner)
         , window_(window)
         , atom_(atom)
         , onReport_(std::move(onReport))
-        , onFramed_(std::move(onFramed))
     {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
@@ -103,26 +100,13 @@ public:
         if (eventType != "xcb_generic_event_t" || !window_)
             return false;
         const auto *event = static_cast<const xcb_generic_event_t *>(message);
-        const auto window = xcb_window_t(window_->internalWinId());
-        const std::function<void()> *call = nullptr;
-        switch (event->response_type & 0x7f) {
-        case XCB_PROPERTY_NOTIFY: {
-            const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
-            if (change->atom == atom_ && change->window == window)
-                call = &onReport_;
-            break;
-        }
-        case XCB_REPARENT_NOTIFY:
-            if (static_cast<const xcb_reparent_notify_event_t *>(message)->window == window)
-                call = &onFramed_;
-            break;
-        default:
-            break;
-        }
-        if (call) {
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
+        if (change->atom == atom_ && change->window == xcb_window_t(window_->internalWinId())) {
             // Qt itself reads the event after this filter: the callback comes once it has.
             QMetaObject::invokeMethod(
-                this, [call] { (*call)(); }, Qt::QueuedConnection);
+                this, [this] { onReport_(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -131,20 +115,18 @@ private:
     QPointer<QWidget> window_;
     xcb_atom_t atom_;
     std::function<void()> onReport_;
-    std::function<void()> onFramed_;
 };
 
 } // namespace
 #endif
 
-bool watchFrameReports(
-    QWidget *window, QObject *owner, std::function<void()> onReport, std::function<void()> onFramed)
+bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport)
 {
 #if defined(KVZ_HAVE_XCB)
     if (xcb_connection_t *connection = x11Connection()) {
         const xcb_atom_t atom = x11Atom(connection, kNetFrameExtents);
         if (atom != XCB_ATOM_NONE) {
-            new FrameReports(window, owner, atom, std::move(onReport), std::move(onFramed));
+            new FrameReports(window, owner, atom, std::move(onReport));
             return true;
         }
     }
@@ -152,17 +134,8 @@ bool watchFrameReports(
     (void)window;
     (void)owner;
     (void)onReport;
-    (void)onFramed;
 #endif
     return false;
-}
-
-void prepareFrameRequests()
-{
-#if defined(KVZ_HAVE_XCB)
-    if (xcb_connection_t *connection = x11Connection())
-        askForFrameAtoms(connection);
-#endif
 }
 
 void askForFrame(QWidget *window, FrameActions actions)

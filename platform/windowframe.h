@@ -23,18 +23,10 @@ void askForFrame(QWidget *window, FrameActions actions);
 
 // Calls onReport from the event loop each time the window manager reports the window's frame
 // anew (on X11 it writes _NET_FRAME_EXTENTS, at times after the window's last move); never on
-// other platforms, where the frame is known with the window. A window manager that writes no
-// such report puts the window into a frame of its own: onFramed is called then (Qt's geometry
-// of the window may not be settled yet; its next move event says it is). Stops when `owner`
-// goes. Returns whether calls will come: until the first one, such a window has no frame.
-bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport,
-    std::function<void()> onFramed);
+// other platforms, where the frame is known with the window. Stops when `owner` goes. Returns
+// whether calls will come.
+bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport);
 
 // The window's frame on the screen as the platform knows it now, the window itself where it
 // has no native window yet.
 QRect frameOnScreen(const QWidget *window);
-
-// Asks the X server for the names the two functions above use, without waiting for the
-// answer: called while a window is being built, the answer is there when it is shown.
-// Elsewhere it does nothing.
-void prepareFrameRequests();

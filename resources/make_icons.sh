@@ -6,4 +6,3 @@ cd "$(dirname "$0")/icons"
 for size in 16 22 24 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" org.example.KVZ_Calcs.svg -o "org.example.KVZ_Calcs-$size.png"
 done
-python3 ../make_icon_pixels.py

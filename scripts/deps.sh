@@ -52,7 +52,7 @@ roots) packages=(mmdebstrap) ;;
 windows) ;;
 web) packages=("${web[@]}") ;;
 deb-arm64 | deb-armhf)
-    packages=(cmake make pkgconf qt6-base-dev dpkg-dev file lintian git)
+    packages=(cmake make pkgconf qt6-base-dev imagemagick dpkg-dev file lintian git)
     # shellcheck disable=SC2207 # the names hold no blanks
     if [ "$set_name" = deb-arm64 ]; then packages+=($(cross arm64 aarch64-linux-gnu))
     else packages+=($(cross armhf arm-linux-gnueabihf)); fi ;;
@@ -66,7 +66,8 @@ check-arm64 | check-armhf) packages=(python3 locales file) ;;
 esac
 if [ "$set_name" = windows ] || [ "$set_name" = release ]; then
     packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 qt6-base-dev-tools ninja-build
-               dpkg-dev wine wine64 icewm x11-utils xdotool tesseract-ocr tesseract-ocr-ell zip python3)
+               imagemagick dpkg-dev wine wine64 icewm x11-utils xdotool tesseract-ocr
+               tesseract-ocr-ell zip python3)
 fi
 if [ "$set_name" = release ]; then
     packages+=(osslsigncode openssl) # the rest of what its checks need is in the test set

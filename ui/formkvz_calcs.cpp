@@ -1,7 +1,6 @@
 #include "ui/formkvz_calcs.h"
 
 #include "platform/windowframe.h"
-#include "ui/controls/captionlayouts.h"
 #include "ui/controls/focustracker.h"
 #include "ui/controls/keyfilter.h"
 #include "ui/controls/leftbuttonfocus.h"
@@ -50,20 +49,10 @@ QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *ob
 
 QString windowFontFamily()
 {
-    // Looked up in the list of the installed families' names, which Qt reads once for any
-    // text: asking for each face by name (QFontDatabase::hasFamily) would first put the name
-    // through fontconfig's substitution rules, which takes longer than the whole list. Only
-    // the names are listed; no family's styles are read.
-    const QStringList installed = QFontDatabase::families();
     for (const char *family : kFallbackFamilies) {
         const QString name = QString::fromLatin1(family);
-        for (const QString &listed : installed) {
-            // A family that several foundries make is listed as "Name [Foundry]".
-            if (listed.compare(name, Qt::CaseInsensitive) == 0
-                || (listed.startsWith(name, Qt::CaseInsensitive)
-                    && QStringView(listed).mid(name.size()).startsWith(u" [")))
-                return name;
-        }
+        if (QFontDatabase::hasFamily(name))
+            return name;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
@@ -83,7 +72,6 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         return true;
     }();
     Q_UNUSED(accessibleFactory);
-    prepareFrameRequests();
     // The face is set before the form is built, so that its controls are created, measured
     // and laid out once, in that face (setting it afterwards re-fonts all 45 of them).
     setFont(windowFont());
@@ -112,7 +100,6 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         Q_ASSERT(resultLabels_.back());
     }
 
-    captions_ = new CaptionLayouts(this);
     sizeLabelsToText();
     readDecimalSeparator();
     bindEvents();
@@ -165,7 +152,7 @@ void TFormKVZ_Calcs::sizeLabelsToText()
     for (QWidget *w : std::as_const(components_)) {
         auto *label = qobject_cast<QLabel *>(w);
         if (label && !resultLabels_.contains(label))
-            captions_->fit(label);
+            label->adjustSize();
     }
 }
 
@@ -434,7 +421,7 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
         if (shown) {
             l->setText(toQString(bill.captions[static_cast<std::size_t>(i)]));
             // Labels size themselves to their text and grow to the right.
-            captions_->fit(l);
+            l->adjustSize();
         }
         if (kvz::isAverage(label))
             l->setVisible(shown);

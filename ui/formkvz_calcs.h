@@ -14,7 +14,6 @@ class FormKVZ_Calcs;
 }
 class QLabel;
 class FocusTracker;
-class CaptionLayouts;
 
 // The main window: the form, its handlers, and the window side of the bill.
 class TFormKVZ_Calcs : public QWidget {
@@ -27,8 +26,6 @@ public:
     const QList<QWidget *> &components() const { return components_; }
     QWidget *control(const char *name) const;
     QLabel *resultLabel(kvz::Label label) const;
-    // The labels' kept text layouts (each caption is laid out once, when sized).
-    const CaptionLayouts &captionLayouts() const { return *captions_; }
 
     // How many bills have been computed (successfully or not): for tests and the benchmark.
     int calculationCount() const { return calculations_; }
@@ -77,7 +74,6 @@ private:
     QList<QWidget *> components_;
     QList<QLabel *> resultLabels_;
     FocusTracker *focus_ = nullptr;
-    CaptionLayouts *captions_ = nullptr;
     std::string decimalSeparator_ = ".";
     int calculations_ = 0;
     bool frameAsked_ = false;

@@ -45,17 +45,10 @@ public:
         , outerSize_(outerSize)
     {
         window->installEventFilter(this);
-        reportsFrames_ = watchFrameReports(
-            window, this,
-            [this] {
-                reported_ = true;
-                fitToFrame();
-            },
-            [this] { reported_ = true; });
-        // Centred at once: by its frame where the platform knows it, else (X11, where the
-        // window manager frames a window once it is mapped) by the window itself, without
-        // asking the server for a frame that does not exist yet.
-        centreFrame(window, reportsFrames_ ? innerGeometry(window) : frameOnScreen(window));
+        watchFrameReports(window, this, [this] { fitToFrame(); });
+        // Centred at once, by its frame where the platform knows it (on X11 the window
+        // manager frames a window only once it is mapped: the window itself).
+        centreFrame(window, frameOnScreen(window));
     }
 
 protected:
@@ -68,9 +61,7 @@ protected:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Paint:
-            // Where frames are reported, there is none to look for before the first report.
-            if (!reportsFrames_ || reported_)
-                fitToFrame();
+            fitToFrame();
             break;
         case QEvent::NonClientAreaMouseButtonPress:
             finish(); // the user moves the window: it stays where it is put
@@ -120,8 +111,6 @@ private:
     QMargins applied_;
     int fitted_ = 0;
     bool finished_ = false;
-    bool reportsFrames_ = false;
-    bool reported_ = false;
 };
 
 } // namespace

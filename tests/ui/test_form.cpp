@@ -5,8 +5,7 @@
 #include "ui/look.h"
 #include "ui_FormKVZ_Calcs.h"
 
-#include "ui/controls/captionlayouts.h"
-#include "ui/controls/classicstyle.h"
+#include "ui/classicstyle.h"
 #include "ui/text.h"
 
 #include <QAbstractButton>
@@ -338,44 +337,6 @@ private Q_SLOTS:
             }
             labels.append(label);
         }
-    }
-
-    // A label's caption is laid out once, when the label is sized to it, and the label then
-    // draws that layout. It looks exactly as Qt's label draws the same text, in every colour
-    // scheme, and has the size Qt's label takes.
-    void captionsLaidOutOnceLookAsQtDrawsThem()
-    {
-        TFormKVZ_Calcs window;
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        auto &layouts = const_cast<CaptionLayouts &>(window.captionLayouts());
-        window.GetAddIndex(Qt::LeftButton, {}, false);
-        for (int scheme = 0; scheme < kLookSchemeCount; ++scheme) {
-            for (QWidget *w : window.components()) {
-                auto *label = qobject_cast<QLabel *>(w);
-                if (!label || label->isHidden())
-                    continue;
-                const QByteArray name = label->objectName().toLatin1();
-                QVERIFY2(layouts.drawsKeptLayout(label), name);
-                QVERIFY2(label->size() == label->sizeHint(), name);
-                const QImage kept = label->grab().toImage();
-                label->removeEventFilter(&layouts);
-                const QImage qts = label->grab().toImage();
-                label->installEventFilter(&layouts);
-                QVERIFY2(
-                    kept == qts, name + " in scheme " + QByteArray::number(window.lookIndex()));
-            }
-            window.ChangeLook();
-        }
-        // A caption changed behind the layout's back, or a label under a style sheet, is drawn
-        // by the label itself.
-        QLabel *label = window.resultLabel(kvz::Label::DayEnergia);
-        label->setText(label->text() + u" 1"_s);
-        QVERIFY(!layouts.drawsKeptLayout(label));
-        label = window.resultLabel(kvz::Label::DayPagio);
-        QVERIFY(layouts.drawsKeptLayout(label));
-        label->setStyleSheet(u"QLabel { color: red; }"_s);
-        QVERIFY(!layouts.drawsKeptLayout(label));
     }
 
     // A screen reader can tell every input, list, option and button apart by a Greek name,

@@ -10,7 +10,7 @@
 // A long soak, with memory figures: KVZ_STORM_ACTIONS=10000 build/asan/tests/ui/test_storm
 
 #include "billing/calculate.h"
-#include "ui/controls/classicstyle.h"
+#include "ui/classicstyle.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
 

@@ -1,4 +1,4 @@
-#include "ui/controls/classicstyle.h"
+#include "ui/classicstyle.h"
 
 #include <QPainter>
 #include <QStyleFactory>
