@@ -120,22 +120,19 @@ private:
 } // namespace
 #endif
 
-bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport)
+void watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport)
 {
 #if defined(KVZ_HAVE_XCB)
     if (xcb_connection_t *connection = x11Connection()) {
         const xcb_atom_t atom = x11Atom(connection, kNetFrameExtents);
-        if (atom != XCB_ATOM_NONE) {
+        if (atom != XCB_ATOM_NONE)
             new FrameReports(window, owner, atom, std::move(onReport));
-            return true;
-        }
     }
 #else
     (void)window;
     (void)owner;
     (void)onReport;
 #endif
-    return false;
 }
 
 void askForFrame(QWidget *window, FrameActions actions)

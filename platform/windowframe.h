@@ -23,9 +23,8 @@ void askForFrame(QWidget *window, FrameActions actions);
 
 // Calls onReport from the event loop each time the window manager reports the window's frame
 // anew (on X11 it writes _NET_FRAME_EXTENTS, at times after the window's last move); never on
-// other platforms, where the frame is known with the window. Stops when `owner` goes. Returns
-// whether calls will come.
-bool watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport);
+// other platforms, where the frame is known with the window. Stops when `owner` goes.
+void watchFrameReports(QWidget *window, QObject *owner, std::function<void()> onReport);
 
 // The window's frame on the screen as the platform knows it now, the window itself where it
 // has no native window yet.

@@ -5,10 +5,8 @@
 #include "billing/tariff.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <clocale>
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <streambuf>
