@@ -17,9 +17,10 @@ the screen that shows more than one colour, with the peak memory up to that fram
     python3 bench/startup.py build/ci/bench/bench_startup [runs] --against OTHER_BENCH_STARTUP...
 
 With --against, only the program's own start is timed, against the same start of other builds
-of bench_startup (each with one start-up measure taken out, say): the builds take turns, and
-each ratio comes with the spread of its rounds' ratios (the middle half of them), which a
-build measured against a copy of itself shows as the noise of the machine.
+of bench_startup (each with one start-up measure taken out, say): the builds take turns. Each
+comparison gives the median of the rounds' ratios with the middle half of them, and the median
+difference in ms with the range 95 % of its bootstrap resamples fall in; a build measured
+against a copy of itself shows how wide the machine's noise is.
 
 Every start has the same fresh home folder, so no one's settings play a part, and the
 programs take turns, so a change in the machine's load falls on all of them alike. The ratios

@@ -28,33 +28,49 @@ void JsonWriter::string(std::string_view text)
     out_ += '"';
 }
 
-JsonWriter &JsonWriter::beginObject()
+// An opening bracket, a key and its colon take no comma after them; a value or a closing
+// bracket asks for one before whatever comes next.
+void JsonWriter::open(char bracket)
 {
     separate();
-    out_ += '{';
+    out_ += bracket;
     needsComma_ = false;
+}
+
+void JsonWriter::close(char bracket)
+{
+    out_ += bracket;
+    needsComma_ = true;
+}
+
+void JsonWriter::literal(std::string_view text)
+{
+    separate();
+    out_ += text;
+    needsComma_ = true;
+}
+
+JsonWriter &JsonWriter::beginObject()
+{
+    open('{');
     return *this;
 }
 
 JsonWriter &JsonWriter::endObject()
 {
-    out_ += '}';
-    needsComma_ = true;
+    close('}');
     return *this;
 }
 
 JsonWriter &JsonWriter::beginArray()
 {
-    separate();
-    out_ += '[';
-    needsComma_ = false;
+    open('[');
     return *this;
 }
 
 JsonWriter &JsonWriter::endArray()
 {
-    out_ += ']';
-    needsComma_ = true;
+    close(']');
     return *this;
 }
 
@@ -77,17 +93,13 @@ JsonWriter &JsonWriter::value(std::string_view text)
 
 JsonWriter &JsonWriter::value(bool flag)
 {
-    separate();
-    out_ += flag ? "true" : "false";
-    needsComma_ = true;
+    literal(flag ? "true" : "false");
     return *this;
 }
 
 JsonWriter &JsonWriter::null()
 {
-    separate();
-    out_ += "null";
-    needsComma_ = true;
+    literal("null");
     return *this;
 }
 

@@ -24,6 +24,9 @@ public:
 
 private:
     void separate();
+    void open(char bracket);
+    void close(char bracket);
+    void literal(std::string_view text);
     void string(std::string_view text);
 
     std::string out_;

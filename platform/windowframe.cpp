@@ -35,50 +35,28 @@ xcb_connection_t *x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-// The two atoms the frame's requests name, interned once per connection in one round.
+// The two atoms the frame's requests name, interned once per connection, both in one round.
 enum FrameAtom { kMotifWmHints, kNetFrameExtents, kFrameAtomCount };
-
-struct FrameAtoms {
-    xcb_connection_t *connection = nullptr;
-    xcb_intern_atom_cookie_t cookies[kFrameAtomCount] {};
-    xcb_atom_t atoms[kFrameAtomCount] {};
-    bool answered = false;
-};
-
-FrameAtoms &frameAtoms()
-{
-    static FrameAtoms asked;
-    return asked;
-}
-
-void askForFrameAtoms(xcb_connection_t *connection)
-{
-    FrameAtoms &asked = frameAtoms();
-    if (asked.connection == connection)
-        return;
-    asked = FrameAtoms();
-    asked.connection = connection;
-    static const char *const names[kFrameAtomCount] = { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS" };
-    for (int i = 0; i < kFrameAtomCount; ++i)
-        asked.cookies[i]
-            = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
-    xcb_flush(connection);
-}
 
 xcb_atom_t x11Atom(xcb_connection_t *connection, FrameAtom which)
 {
-    askForFrameAtoms(connection);
-    FrameAtoms &asked = frameAtoms();
-    if (!asked.answered) {
-        asked.answered = true;
+    static xcb_connection_t *internedFor = nullptr;
+    static xcb_atom_t atoms[kFrameAtomCount] {};
+    if (internedFor != connection) {
+        static const char *const names[kFrameAtomCount]
+            = { "_MOTIF_WM_HINTS", "_NET_FRAME_EXTENTS" };
+        xcb_intern_atom_cookie_t cookies[kFrameAtomCount];
+        for (int i = 0; i < kFrameAtomCount; ++i)
+            cookies[i]
+                = xcb_intern_atom(connection, 0, std::uint16_t(std::strlen(names[i])), names[i]);
         for (int i = 0; i < kFrameAtomCount; ++i) {
-            xcb_intern_atom_reply_t *reply
-                = xcb_intern_atom_reply(connection, asked.cookies[i], nullptr);
-            asked.atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
         }
+        internedFor = connection;
     }
-    return asked.atoms[which];
+    return atoms[which];
 }
 
 class FrameReports : public QObject, public QAbstractNativeEventFilter {
