@@ -82,15 +82,15 @@ sudo_cmd=()
 
 # The ARM builds link Qt, MPFR and GMP of Debian's arm64 and armhf architectures.
 for arch in arm64 armhf; do
-    if printf '%s\n' "${packages[@]}" | grep -q ":$arch\$" \
-        && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    if printf '%s\n' "${packages[@]}" | grep ":$arch\$" >/dev/null \
+        && ! dpkg --print-foreign-architectures | grep -x "$arch" >/dev/null; then
         "${sudo_cmd[@]}" dpkg --add-architecture "$arch"
     fi
 done
 
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep 'install ok installed' >/dev/null; then
         missing+=("$p")
     fi
 done
@@ -104,6 +104,6 @@ fi
 
 # The command-line tool's tests check the Greek locale's decimal comma; WebKitGTK takes the
 # page's language from the locale, and falls back to C where it is missing.
-if { [ "$set_name" = test ] || [ "$set_name" = ci ] || [ "$set_name" = web ]; } && ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+if { [ "$set_name" = test ] || [ "$set_name" = ci ] || [ "$set_name" = web ]; } && ! locale -a 2>/dev/null | grep -i '^el_GR\.utf-\?8$' >/dev/null; then
     "${sudo_cmd[@]}" localedef -i el_GR -f UTF-8 el_GR.UTF-8 || echo "note: could not build el_GR.UTF-8"
 fi

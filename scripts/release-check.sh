@@ -92,8 +92,8 @@ check_deb() {
             lintian --pedantic --fail-on error,warning "$deb"
     fi
     check "depends on the form's face (fonts-liberation2)" \
-        bash -c "dpkg-deb -f '$deb' Depends | grep -q '\\bfonts-liberation2\\b'"
-    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        bash -c "dpkg-deb -f '$deb' Depends | grep '\\bfonts-liberation2\\b' >/dev/null"
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null; then
         "${sudo_cmd[@]}" apt-get purge -y -qq "$package" >/dev/null
     fi
     trap '"${sudo_cmd[@]}" apt-get purge -y -qq '"$package"' >/dev/null 2>&1 || true' EXIT
@@ -109,7 +109,7 @@ check_deb() {
         bash "$repo/tests/cli/test_kvz_bill.sh" "${qemu[@]}" /usr/bin/kvz-bill
     if [ "$arch" != amd64 ]; then
         check "its KVZ_Calcs is an $arch program" bash -c \
-            "file -b -L /usr/bin/KVZ_Calcs | grep -q -E '$([ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')'"
+            "file -b -L /usr/bin/KVZ_Calcs | grep -E '$([ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')' >/dev/null"
     else
         check "desktop-file-validate" \
             desktop-file-validate /usr/share/applications/org.example.KVZ_Calcs.desktop
@@ -142,7 +142,7 @@ check_deb() {
 wine_prefix=
 wine_user() { # PREFIX: the Windows user Wine made there
     find "$1/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public -printf '%f\n' \
-        | head -n 1
+        | sed -n 1p
 }
 wine_files() { # what the prefix holds, Wine's own churn left out
     (cd "$wine_prefix" && find drive_c -path 'drive_c/windows' -prune -o -print | LC_ALL=C sort \
@@ -203,10 +203,10 @@ check_setup() {
     setup=$(realpath "$1")
     out=$(dirname "$setup")/checks; mkdir -p "$out"
     check_windows_version "$setup"
-    check "a PE32+ x86-64 program" bash -c "file -b '$setup' | grep -q '^PE32+ executable (GUI) x86-64'"
+    check "a PE32+ x86-64 program" bash -c "file -b '$setup' | grep '^PE32+ executable (GUI) x86-64' >/dev/null"
     # The manifest NSIS writes: run as the user who starts it, never ask for elevation.
     check "manifest asks for no elevation" bash -c \
-        "grep -a -o 'requestedExecutionLevel level=\"[a-zA-Z]*\"' '$setup' | grep -q asInvoker"
+        "grep -a -o 'requestedExecutionLevel level=\"[a-zA-Z]*\"' '$setup' | grep asInvoker >/dev/null"
 
     wine_prefix=$(mktemp -d /tmp/kvz-setup.XXXXXX)
     trap 'WINEPREFIX="$wine_prefix" wineserver -k 2>/dev/null || true; rm -rf "$wine_prefix"' EXIT
@@ -231,7 +231,7 @@ check_setup() {
     done
     check "Start-menu shortcut KVZ_Calculator" test -f "$lnk"
     check "the shortcut points at the installed program" bash -c \
-        "strings -a -e l '$lnk' | tr '[:upper:]' '[:lower:]' | grep -q 'appdata\\\\local\\\\programs\\\\kvz_calcs\\\\kvz_calcs.exe'"
+        "strings -a -e l '$lnk' | tr '[:upper:]' '[:lower:]' | grep 'appdata\\\\local\\\\programs\\\\kvz_calcs\\\\kvz_calcs.exe' >/dev/null"
     check "no desktop shortcut unless asked for" test ! -e "$wine_prefix/drive_c/users/$user/Desktop/KVZ_Calculator.lnk"
     check "uninstall entry's version is $version" test "$(uninstall_value DisplayVersion)" = "$version"
     check "uninstall entry's name" test "$(uninstall_value DisplayName)" = KVZ_Calculator
@@ -283,7 +283,7 @@ screenshot_setup() { # setup.exe folder
     # shellcheck disable=SC2016 # the inner script expands its own variables
     KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" timeout 300 bash "$repo/tests/xvfb.sh" -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
-        installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep -q .; }
+        installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep . >/dev/null; }
         icewm >/dev/null 2>&1 &
         bash "$KVZ_WM_READY" icewm $! || exit 1
         # Wine processes left from the window check belong to its X server, now gone: a new
@@ -293,7 +293,7 @@ screenshot_setup() { # setup.exe folder
         wine "$KVZ_SETUP" &
         wid=
         for _ in $(seq 120); do
-            wid=$(xdotool search --onlyvisible --name "KVZ_Calculator" 2>/dev/null | head -n 1)
+            wid=$(xdotool search --onlyvisible --name "KVZ_Calculator" 2>/dev/null | sed -n 1p)
             [ -n "$wid" ] && break
             sleep 0.5
         done
@@ -342,7 +342,7 @@ check_web() { # zip
     trap 'rm -rf "$work"' EXIT
     check "unzip $(basename "$zip")" unzip -q "$zip" -d "$work"
     local page
-    page=$(find "$work" -name index.html | head -n 1)
+    page=$(find "$work" -name index.html | sed -n 1p)
     check "one folder with the page, its manifest, icons and service worker" \
         test -f "$(dirname "$page")/manifest.webmanifest" -a -f "$(dirname "$page")/sw.js" \
         -a -f "$(dirname "$page")/icon-256.png"
@@ -353,7 +353,7 @@ check_web() { # zip
     # Firefox is driven by puppeteer-core, which scripts/web.sh --test installs into the cache.
     local modules
     modules=$(find "${KVZ_CACHE:-$HOME/.cache/kvz_calcs}" -maxdepth 3 -type d \
-        -path '*/npm-tools-*/node_modules' 2>/dev/null | head -n 1)
+        -path '*/npm-tools-*/node_modules' 2>/dev/null | sed -n 1p)
     if [ -n "$modules" ]; then
         check "the page's tests in Firefox, opened from that folder" env NODE_PATH="$modules" \
             /usr/bin/python3 "$repo/tests/web/test_page.py" firefox "$page" "$(dirname "$zip")"

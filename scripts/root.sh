@@ -55,8 +55,8 @@ make_root() {
     # The mirrors are the ones this machine's apt uses, so the roots come from where its own
     # packages come from.
     local mirror security sources=()
-    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' | head -n 1)
-    security=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian-Security' | head -n 1)
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' | sed -n 1p)
+    security=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian-Security' | sed -n 1p)
     [ -z "$mirror" ] || sources+=("deb $mirror $release main" "deb $mirror $release-updates main")
     [ -z "$security" ] || sources+=("deb $security $release-security main")
     local t0=$SECONDS

@@ -40,7 +40,7 @@ bash scripts/deps.sh web
 # --- 2. GMP and MPFR for WebAssembly -------------------------------------------------------
 libs=$cache/wasm-libs
 mkdir -p "$cache"
-emcc_version=$(emcc --version | head -n 1)
+emcc_version=$(emcc --version | sed -n 1p)
 gmp_version=$(apt-cache policy libgmp-dev | sed -n 's/^ *Candidate: //p')
 mpfr_version=$(apt-cache policy libmpfr-dev | sed -n 's/^ *Candidate: //p')
 # The sources' folder is taken out of what the objects record, so that the libraries do not
@@ -70,8 +70,8 @@ else
     mkdir -p "$src_root"
     (cd "$src_root" && apt-get source -qq gmp mpfr4) >/dev/null 2>&1 \
         || (cd "$src_root" && apt-get source gmp mpfr4)
-    gmp_src=$(find "$src_root" -maxdepth 1 -type d -name 'gmp-*' | head -n 1)
-    mpfr_src=$(find "$src_root" -maxdepth 1 -type d -name 'mpfr4-*' | head -n 1)
+    gmp_src=$(find "$src_root" -maxdepth 1 -type d -name 'gmp-*' | sed -n 1p)
+    mpfr_src=$(find "$src_root" -maxdepth 1 -type d -name 'mpfr4-*' | sed -n 1p)
     # Debian's GMP tarball leaves out the manual; its folder's Makefile does nothing.
     mkdir -p "$gmp_src/doc"
     printf 'all:\n.DEFAULT:\n\t@:\n' >"$gmp_src/doc/Makefile.in"

@@ -64,12 +64,12 @@ else
     step "Qt for Windows: source"
     t0=$(date +%s)
     mkdir -p "$qt_src_root"
-    src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+    src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
     if [ -z "$src_dir" ]; then
         # Debian's source package, with Debian's patches applied.
         bash scripts/deb-src.sh qt6-base
         (cd "$qt_src_root" && apt-get source -qq qt6-base)
-        src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+        src_dir=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
     fi
     echo "source: $src_dir"
 
@@ -135,12 +135,12 @@ stage=$build/package/KVZ_Calcs-$version-win64
 rm -rf "$build/package" && mkdir -p "$stage/licenses"
 x86_64-w64-mingw32-strip -o "$stage/KVZ_Calcs.exe" "$exe"
 x86_64-w64-mingw32-strip -o "$stage/kvz-bill.exe" "$bill"
-if "$objdump" -h "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" | grep -q '\.debug'; then
+if "$objdump" -h "$stage/KVZ_Calcs.exe" "$stage/kvz-bill.exe" | grep '\.debug' >/dev/null; then
     echo "debug sections left in the packed executables"; exit 1
 fi
 cp LICENSE "$stage/LICENSE.txt"
 sed "s/@PRODUCT_VERSION@/${version%.*}/g" resources/windows/README.txt.in > "$stage/README.txt"
-qt_src=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)
+qt_src=$(find "$qt_src_root" -maxdepth 1 -type d -name 'qt6-base-*' | sed -n 1p)
 cp "$qt_src/LICENSES/LGPL-3.0-only.txt" "$qt_src/LICENSES/GPL-3.0-only.txt" "$stage/licenses/"
 qt_version=$(cd "$qt_src" && dpkg-parsechangelog -S Version 2>/dev/null || echo 6.4.2)
 qt_line=$(printf '%s ' "${qt_configure[@]}" | sed -e "s|$cache|CACHE|g" -e "s|$repo|SOURCE|g")

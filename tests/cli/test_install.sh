@@ -31,12 +31,13 @@ for size in 16 22 24 32 48 64 128 256; do
     else fail "icon $size: $(file -b "$png" 2>&1)"; fi
 done
 # The man pages name the version of the build.
-if zcat "$prefix/share/man/man1/kvz-bill.1.gz" | grep -q "^\.TH KVZ-BILL 1 .* \"KVZ_Calcs $version\""; then ok
+if zcat "$prefix/share/man/man1/kvz-bill.1.gz" | grep "^\.TH KVZ-BILL 1 .* \"KVZ_Calcs $version\"" >/dev/null; then ok
 else fail "kvz-bill.1 does not name $version"; fi
 # The metainfo's newest release is the project's version.
 metainfo=$prefix/share/metainfo/org.example.KVZ_Calcs.metainfo.xml
-if grep -m1 '<release ' "$metainfo" | grep -q "version=\"$version\""; then ok
-else fail "metainfo release: $(grep -m1 '<release ' "$metainfo")"; fi
+newest=$(grep '<release ' "$metainfo" | sed -n 1p)
+if [[ $newest == *"version=\"$version\""* ]]; then ok
+else fail "metainfo release: $newest"; fi
 
 if command -v desktop-file-validate >/dev/null; then
     if desktop-file-validate "$prefix/share/applications/org.example.KVZ_Calcs.desktop"; then ok; else fail "desktop file"; fi
@@ -58,7 +59,7 @@ if [ -n "$windres" ]; then
         check "product version" grep -q "VALUE \"ProductVersion\", \"$major.$minor\"" "$out"
         check "icon group" grep -q '"MAINICON" 14' "$out"
         # The keys in their order.
-        keys=$(grep -o 'VALUE [L]*"[^"]*"' "$out" | sed 's/VALUE L*//' | tr -d '"' | head -n 12 | tr '\n' '|')
+        keys=$(grep -o 'VALUE [L]*"[^"]*"' "$out" | sed 's/VALUE L*//' | tr -d '"' | sed -n 1,12p | tr '\n' '|')
         expected='CompanyName|FileDescription|FileVersion|InternalName|LegalCopyright|LegalTrademarks|OriginalFilename|ProductName|ProductVersion|Comments|\x039a\x03b1\x03c4\x03b1\x03c3\x03ba\x03b5\x03c5\x03b1\x03c3\x03c4\x03ae\x03c2|e-mail address|'
         check "keys: $keys" [ "$keys" == "$expected" ]
         # Only the versions and the contact address (under example.org) are filled in.

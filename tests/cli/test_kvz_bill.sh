@@ -25,7 +25,7 @@ export LC_ALL=C.UTF-8
 
 out=$(bill)
 check "default bill has 22 lines" 22 "$(printf '%s\n' "$out" | wc -l)"
-check "default first line" "Ενέργεια ημέρας: 89.65" "$(printf '%s\n' "$out" | head -n 1)"
+check "default first line" "Ενέργεια ημέρας: 89.65" "$(printf '%s\n' "$out" | sed -n 1p)"
 check "default total with VAT" "Σύνολο όλων με ΦΠΑ: 218.65" "$(printf '%s\n' "$out" | sed -n 19p)"
 
 check "hex day field as the window reads it" "$out" "$(bill --day ' 0x44C')"
@@ -36,7 +36,7 @@ check "single rate hides two averages" 20 "$(printf '%s\n' "$out" | wc -l)"
 check "single rate ignores --night" "Ενέργεια νύχτας: 0.00" "$(printf '%s\n' "$out" | sed -n 3p)"
 
 out=$(bill --day 20 --days 120 --supply 3X35 --no-night)
-check "three-phase minimum" "Ενέργεια ημέρας: 3.78" "$(printf '%s\n' "$out" | head -n 1)"
+check "three-phase minimum" "Ενέργεια ημέρας: 3.78" "$(printf '%s\n' "$out" | sed -n 1p)"
 
 json=$(bill --json --day 0 --night 0)
 check "json nulls for hidden averages" 3 "$(printf '%s' "$json" | grep -o ':null' | wc -l)"
@@ -56,10 +56,10 @@ bill --vat 20% >/dev/null 2>&1; check "bad VAT exit status" 2 $?
 bill --frobnicate >/dev/null 2>&1; check "unknown option exit status" 2 $?
 bill --day >/dev/null 2>&1; check "missing value exit status" 2 $?
 check "usage errors print nothing on stdout" "" "$(bill --vat 20% 2>/dev/null)"
-bill --help | grep -q '^Usage: kvz-bill'; check "help on stdout" 0 $?
+bill --help | grep '^Usage: kvz-bill' >/dev/null; check "help on stdout" 0 $?
 
-if locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
-    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 bill | head -n 1)"
+if locale -a 2>/dev/null | grep -i '^el_GR\.utf-\?8$' >/dev/null; then
+    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 bill | sed -n 1p)"
 else
     echo "note: el_GR.UTF-8 locale not installed, comma case skipped"
 fi

@@ -21,7 +21,7 @@ for dpi in 96 120 144 192; do
         if [ "$KVZ_SEP" = tab ]; then sep=$(printf "\t"); else sep=" "; fi
         xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:$sep$KVZ_DPI"
         env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb "$1" & app=$!
-        id=$(timeout 60 xdotool search --sync --onlyvisible --name "KVZ" | head -n 1)
+        id=$(timeout 60 xdotool search --sync --onlyvisible --name "KVZ" | sed -n 1p)
         # Its size once it has drawn itself: the same twice in a row.
         last=
         for _ in $(seq 300); do

@@ -8,7 +8,7 @@
 set -u
 name=$1
 pid=${2:-}
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep "window id" >/dev/null; do
     if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
         echo "$name did not start"
         exit 1
@@ -20,7 +20,7 @@ for _ in $(seq 24); do
     probe=$!
     framed=
     for _ in $(seq 50); do
-        if xprop -name kvz-wm-probe _NET_FRAME_EXTENTS 2>/dev/null | grep -q "="; then
+        if xprop -name kvz-wm-probe _NET_FRAME_EXTENTS 2>/dev/null | grep "=" >/dev/null; then
             framed=1
             break
         fi

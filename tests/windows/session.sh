@@ -44,7 +44,7 @@ client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r");
 find_window() { # caption tries
     local id=
     for _ in $(seq "$2"); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+        id=$(xdotool search --name "^$1\$" 2>/dev/null | sed -n 1p)
         [ -n "$id" ] && break
         sleep 0.5
     done
