@@ -16,6 +16,20 @@
 
 namespace {
 
+// The control that holds a field, as the form names it.
+std::string_view fieldName(kvz::Field field)
+{
+    switch (field) {
+    case kvz::Field::DayKwh:
+        return "EditDayKWH";
+    case kvz::Field::NightKwh:
+        return "EditNightKWH";
+    case kvz::Field::Days:
+        return "EditDays";
+    }
+    return {};
+}
+
 // The outcome as the page applies it, in the window's order: the night field, then the
 // error or the captions (a hidden average has none), then which averages show.
 std::string toJson(const kvz::BillOutcome &outcome)
@@ -25,8 +39,9 @@ std::string toJson(const kvz::BillOutcome &outcome)
     if (outcome.night.text)
         out.key("nightText").value(*outcome.night.text);
     const kvz::BillCaptions *bill = outcome.captions();
-    if (const kvz::InputError *error = outcome.error())
-        out.key("error").value(error->message);
+    if (const kvz::InputError *error = outcome.error()) {
+        out.key("error").value(error->message).key("field").value(fieldName(error->field));
+    }
     out.key("labels").beginArray();
     for (int i = 0; bill && i < kvz::kLabelCount; ++i) {
         const auto at = static_cast<std::size_t>(i);

@@ -161,6 +161,16 @@ class Page:
         self.parts.append(
             f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live}{hidden} '
             f'style="{place(rect, sized=False)}">{text}</{element}>')
+        if result:
+            self.hint(widget, pad)
+
+    def hint(self, widget, pad):
+        """A charge's hint as a line under it, which the touch layout shows: a finger never
+        brings up a tooltip. A screen reader has it already, as the element's description
+        (its title)."""
+        hint = prop(widget, "toolTip")
+        if hint:
+            self.parts.append(f'{pad}<p class="hint" aria-hidden="true">{esc(hint)}</p>')
 
     def control(self, widget, pad):
         kind = widget.get("class")
@@ -261,7 +271,11 @@ class Page:
         captioned = {lab.get("name") for labs in captions.values() for lab in labs}
         used = captioned | {lab.get("name") for lab in subtotals.values()}
 
+        # Two sides, which the touch layout sets beside each other where the screen is wide
+        # enough: what the user types, and the bill.
         pad = "    "
+        self.parts.append(f'{pad}<div class="side inputs">')
+        pad = "      "
         for g in choices:
             self.group(g, pad)
         self.parts.append(f'{pad}<div class="fields">')
@@ -273,7 +287,13 @@ class Page:
             for lab in captions.get(field.get("name"), []):
                 self.label(lab, pad + "  ", control=field.get("name"))
             self.control(field, pad + "  ")
+        # The fields' hint (one line where they share it).
+        hints = dict.fromkeys(prop(f, "toolTip") for f in inputs if prop(f, "toolTip"))
+        for hint in hints:
+            self.parts.append(f'{pad}  <p class="hint" aria-hidden="true">{esc(hint)}</p>')
         self.parts.append(f"{pad}</div>")
+        self.parts.append("    </div>")
+        self.parts.append('    <div class="side bill">')
         for g in charges:
             self.group(g, pad, subtotals.get(g.get("name")))
         self.parts.append(f'{pad}<div class="totals">')
@@ -285,6 +305,7 @@ class Page:
         for b in buttons:
             self.control(b, pad + "  ")
         self.parts.append(f"{pad}</div>")
+        self.parts.append("    </div>")
         unknown = set(kinds.values()) - {EDIT, LIST, RADIO, LABEL, GROUP, *BUTTONS}
         if unknown:
             raise SystemExit(f"make_page.py: no way to show {sorted(unknown)}")
@@ -334,6 +355,7 @@ def main():
            .replace("@TABSTOPS@", esc(" ".join(page.tabstops)))
            .replace("@START_SEPARATOR@", START_SEPARATOR)
            .replace("@STYLE@", read("page.css"))
+           .replace("@LAYOUT@", read("layout.js"))
            .replace("@BILL@", bill.replace("</script", "<\\/script"))
            .replace("@SCRIPT@", read("page.js")))
     assert not re.search(r"@[A-Z]+@", out), "a placeholder of page.html was left unfilled"

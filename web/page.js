@@ -26,50 +26,76 @@
     }
 
     // --- the statement window's size ----------------------------------------------------------
-    // From the form's width up the window keeps its own size, scaled down whole where the
-    // screen is smaller; below it the phone layout (page.css) fills the screen with it.
+    // In the form's layout the window keeps its own size, scaled down whole where the screen
+    // is smaller; the flowing layout (page.css) fills the screen with it.
     // Worked out when the window opens and while it is open, not at start: reading the
     // page's width before its first paint would force the whole style and layout into the
     // script's own task, where it holds up the page.
-    const formWidth = parseFloat(stage.style.getPropertyValue('--form-width'));
+    const flowing = () => document.documentElement.classList.contains('flow');
     function fitToScreen() {
         const width = document.documentElement.clientWidth || window.innerWidth;
         const outer = Math.min(1, (width - 8) / 640, (window.innerHeight - 8) / 540);
-        position.style.setProperty('--scale', String(width < formWidth ? 1 : Math.max(outer, 0.3)));
+        position.style.setProperty('--scale', String(flowing() ? 1 : Math.max(outer, 0.3)));
     }
     window.addEventListener('resize', () => { if (position.open) fitToScreen(); });
 
     // --- boxes ------------------------------------------------------------------------------
     // A box is modal: the page takes no input while it is open, and the focus comes back to
     // where it was once it closes. The returned promise settles then.
+    //
+    // A box opened as the focus left an input (a "leave": the input and where the focus went)
+    // leaves the focus where the user moved it, as the window does: on the field, list, option
+    // or button taken by Tab, Shift+Tab, a tap or a click, whose interrupted click stays
+    // dropped. Where the tap took nothing that holds the focus (a blank spot), the input
+    // itself has it again. A field that gets the focus so has its whole text selected, so
+    // that the next number is typed over it.
+    const usable = (el) => el && el !== document.body && !el.disabled
+        && typeof el.focus === 'function' && el.isConnected && el.getClientRects().length > 0;
     let openBoxes = 0;
-    function showModal(dialog, first, returnTo) {
-        const before = returnTo || document.activeElement;
+    function showModal(dialog, first, leave) {
+        let before = document.activeElement;
+        if (leave) before = usable(leave.to) && !leave.to.closest('dialog') ? leave.to : leave.input;
         openBoxes += 1;
         dialog.dataset.shown = String(Number(dialog.dataset.shown || 0) + 1);
         return new Promise((resolve) => {
             dialog.addEventListener('close', () => {
                 openBoxes -= 1;
-                if (before && before !== document.body && !before.disabled
-                    && typeof before.focus === 'function') {
+                if (usable(before)) {
                     before.focus({ preventScroll: true });
-                    // A field given back its focus has its whole text selected, so that
-                    // the correction can be typed over it.
-                    if (returnTo && edits.includes(before)) selectAll(before);
+                    if (leave && edits.includes(before)) selectAll(before);
                 }
                 resolve();
             }, { once: true });
             dialog.showModal();
-            first.focus();
+            // A box opens at its top, with the focus on its first control: a long text on a
+            // small screen scrolls under OK, which stays in sight (page.css).
+            first.focus({ preventScroll: true });
+            dialog.scrollTop = 0;
         });
     }
 
-    function messageBox(kind, text, returnTo) {
+    // The box's text, with a web address and an e-mail address as links.
+    function withLinks(element, text) {
+        const parts = text.split(/(https?:\/\/[^\s]+|[\w.+-]+@[\w-]+(?:\.[\w-]+)+)/);
+        element.replaceChildren(...parts.map((part, i) => {
+            if (i % 2 === 0) return part;
+            const link = document.createElement('a');
+            link.href = part.includes('@') && !part.includes('/') ? 'mailto:' + part : part;
+            if (!link.href.startsWith('mailto:')) {
+                link.target = '_blank';
+                link.rel = 'noopener';
+            }
+            link.textContent = part;
+            return link;
+        }));
+    }
+
+    function messageBox(kind, text, leave) {
         box.className = 'box ' + kind;
         $('MessageBoxCaption').textContent = kind === 'error' ? 'Error' : 'Information';
         // Each CR, LF and CR LF is one line break.
-        $('MessageBoxText').textContent = text.replace(/\r\n?/g, '\n');
-        return showModal(box, $('MessageBoxOK'), returnTo);
+        withLinks($('MessageBoxText'), text.replace(/\r\n?/g, '\n'));
+        return showModal(box, $('MessageBoxOK'), leave);
     }
     $('MessageBoxOK').addEventListener('click', () => box.close());
 
@@ -92,11 +118,11 @@
         label.replaceChildren(head, ' ', amount);
     }
 
-    // One computation; resolves once an error box, if any, has been closed. An error box
-    // opened when the focus left an input gives the focus back to that input (returnTo).
+    // One computation; resolves once an error box, if any, has been closed (leave: see
+    // showModal). The field the last bill found bad is marked invalid until a bill passes.
     // Until the bill's module has loaded there is nothing to compute with: the first bill
     // once it has takes whatever the inputs hold then.
-    function calculate(returnTo) {
+    function calculate(leave) {
         if (!bill) return Promise.resolve();
         const reply = JSON.parse(bill.ccall('kvz_calculate', 'string',
             ['number', 'number', 'number', 'string', 'string', 'string', 'string'],
@@ -105,17 +131,22 @@
                 edits[2].value, separator()]));
         if (reply.nightText !== undefined) edits[1].value = reply.nightText;
         edits[1].disabled = !reply.nightEnabled;
-        if (reply.error) return messageBox('error', reply.error, returnTo);
+        for (const edit of edits) {
+            if (edit.id === reply.field) edit.setAttribute('aria-invalid', 'true');
+            else edit.removeAttribute('aria-invalid');
+        }
+        if (reply.error) return messageBox('error', reply.error, leave);
         for (const label of reply.labels) showCaption($(label.name), label.caption);
         for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
+        showTotal();
         return Promise.resolve();
     }
 
     // A trigger computes at once, as the window does; what follows it (the field's text
     // selected after Enter) waits for the error box, if one opened, to close. While a box is
     // open the page takes no input, so no second computation can start.
-    function recalc(then, returnTo) {
-        const done = calculate(returnTo);
+    function recalc(then, leave) {
+        const done = calculate(leave);
         if (then) done.then(then);
     }
 
@@ -150,15 +181,67 @@
     // page, or the page losing the focus to another window, does not.
     for (const input of inputs) {
         input.addEventListener('blur', (e) => {
-            if (openBoxes > 0 || !document.hasFocus()) return;
+            // A move to a control of the page is one whatever the window's focus says
+            // (WebKit may not count a window that a tap reached as focused).
+            if (openBoxes > 0 || (!e.relatedTarget && !document.hasFocus())) return;
             if (e.relatedTarget && e.relatedTarget.closest('dialog')) return;
-            recalc(null, input);
+            recalc(null, { input, to: e.relatedTarget });
         });
         input.addEventListener('focus', () => { curControl = input; });
     }
     for (const radio of [$('RadioButton1'), $('RadioButton2')]) {
         radio.addEventListener('change', () => { if (radio.checked) recalc(); });
     }
+
+    // --- the total in view ------------------------------------------------------------------
+    // On the flowing layout the total with VAT stays at the foot of the visual viewport (above
+    // an on-screen keyboard) while the totals are out of sight, and steps aside where it would
+    // cover the field being typed into. A screen reader hears the total from its label, once
+    // per change (aria-live there); the bar is hidden from it.
+    const totalBar = $('TotalBar');
+    const totals = $('LabelSumAll');
+    let totalsInSight = true;
+    function placeTotalBar() {
+        const view = window.visualViewport;
+        const wanted = flowing() && !totalsInSight && !stage.hidden;
+        if (!wanted) {
+            totalBar.hidden = true;
+            return;
+        }
+        totalBar.hidden = false;
+        const lift = view ? Math.max(0, window.innerHeight - view.offsetTop - view.height) : 0;
+        totalBar.style.transform = lift ? `translateY(${-lift}px)` : '';
+        const field = document.activeElement;
+        if (field && form.contains(field) && field !== document.body) {
+            const f = field.getBoundingClientRect();
+            const bar = totalBar.getBoundingClientRect();
+            if (f.bottom > bar.top && f.top < bar.bottom) totalBar.hidden = true;
+        }
+    }
+    function showTotal() {
+        const [head, amount] = totalBar.querySelectorAll('span');
+        const text = totals.textContent;
+        const cut = text.lastIndexOf(': ');
+        head.textContent = text.slice(0, cut + 1);
+        amount.textContent = text.slice(cut + 2);
+    }
+    if ('IntersectionObserver' in window) {
+        new IntersectionObserver((seen) => {
+            totalsInSight = seen[seen.length - 1].isIntersecting;
+            placeTotalBar();
+        }).observe(totals);
+    }
+    totalBar.addEventListener('click', () => {
+        totals.scrollIntoView({ block: 'center', behavior: 'smooth' });
+    });
+    if (window.visualViewport) {
+        window.visualViewport.addEventListener('resize', placeTotalBar);
+        window.visualViewport.addEventListener('scroll', placeTotalBar);
+    }
+    document.addEventListener('focusin', placeTotalBar);
+    document.addEventListener('focusout', () => setTimeout(placeTotalBar, 0));
+    window.matchMedia('(pointer: coarse), (max-width: 494.98px)')
+        .addEventListener('change', placeTotalBar);
 
     // --- colour schemes ---------------------------------------------------------------------
     const lookColors = [
@@ -192,8 +275,9 @@
         lookIndex += addIndex;
         if (lookIndex > 6) lookIndex = 0;
         else if (lookIndex < 0) lookIndex = 6;
+        // The focus goes back without a scroll: the new colours stay in view.
         if (curControl && !curControl.disabled && curControl.offsetParent !== null) {
-            curControl.focus();
+            curControl.focus({ preventScroll: true });
         }
         const [windowColour, textColour] = lookColors[lookIndex];
         form.style.background = windowColour;
@@ -232,7 +316,7 @@
         const tab = e.key === 'Tab' || e.code === 'Tab' || e.keyCode === 9;
         if (!tab || e.altKey || e.ctrlKey || e.metaKey || e.defaultPrevented) return;
         const dialog = [box, position].find((d) => d.open);
-        const stops = dialog ? [...dialog.querySelectorAll('button, textarea')] : tabStops;
+        const stops = dialog ? [...dialog.querySelectorAll('a[href], button, textarea')] : tabStops;
         const next = nextStop(stops, document.activeElement, e.shiftKey);
         if (!next) return;
         e.preventDefault();
@@ -264,12 +348,27 @@
         if (e.key === 'Escape') e.preventDefault();
     });
     position.addEventListener('cancel', (e) => e.preventDefault());
+    // A page cannot end a program. An installed app's window closes; in a browser's tab the
+    // calculator closes where it is, at the same address, with a button (or a reload) that
+    // opens it again, so that the tab's history keeps it.
+    const closed = $('Closed');
+    function showClosed() {
+        stage.hidden = true;
+        totalBar.hidden = true;
+        closed.hidden = false;
+        $('ButtonReopen').focus();
+    }
     $('ButtonClose').addEventListener('click', () => {
-        // A page may close only a window it opened itself, or an installed app's window;
-        // elsewhere the page ends by leaving for an empty one.
+        const app = ['standalone', 'minimal-ui', 'fullscreen', 'window-controls-overlay']
+            .some((mode) => window.matchMedia(`(display-mode: ${mode})`).matches);
+        if (!app) {
+            showClosed();
+            return;
+        }
         window.close();
-        setTimeout(() => { if (!window.closed) location.replace('about:blank'); }, 100);
+        setTimeout(() => { if (!window.closed) showClosed(); }, 100);
     });
+    $('ButtonReopen').addEventListener('click', () => location.reload());
 
     // --- start ------------------------------------------------------------------------------
     // The page comes with the first bill in it, worked out when the page was made by the
@@ -282,6 +381,7 @@
             amount.textContent = amount.textContent.replace(form.dataset.startSeparator, sep);
         }
     }
+    showTotal();
     performance.mark('kvz-script');
     const start = () => createKvzBill().then((module) => {
         performance.mark('kvz-module');

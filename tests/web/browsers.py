@@ -61,7 +61,7 @@ class Browser:
 
 
 class SeleniumBrowser(Browser):
-    def __init__(self, engine, language):
+    def __init__(self, engine, language, minimum_font_size=None):
         from selenium import webdriver
 
         self.engine = engine
@@ -77,7 +77,10 @@ class SeleniumBrowser(Browser):
                          "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
                          f"--lang={language}", "--window-size=1280,800", "--hide-scrollbars"):
                 options.add_argument(flag)
-            options.add_experimental_option("prefs", {"intl.accept_languages": language})
+            prefs = {"intl.accept_languages": language}
+            if minimum_font_size:
+                prefs["webkit"] = {"webprefs": {"minimum_font_size": minimum_font_size}}
+            options.add_experimental_option("prefs", prefs)
             service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
             self.driver = webdriver.Chrome(service=service, options=options)
         else:
@@ -189,10 +192,11 @@ class SeleniumBrowser(Browser):
 class FirefoxBrowser(Browser):
     engine = "firefox"
 
-    def __init__(self, language):
+    def __init__(self, language, touch=False):
         here = os.path.dirname(os.path.abspath(__file__))
         self.process = subprocess.Popen(
-            ["node", os.path.join(here, "firefox_bridge.mjs"), language],
+            ["node", os.path.join(here, "firefox_bridge.mjs"), language]
+            + (["touch"] if touch else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8")
 
     def call(self, op, **fields):
@@ -251,7 +255,11 @@ def minibrowser():
     return found[-1]
 
 
-def start(engine, language="el-GR"):
+def start(engine, language="el-GR", touch=False, **settings):
+    """A browser of the engine. touch: a touch screen is the main pointer, where the engine
+    must know it at start (Firefox; Chromium's is set with the size, WebKit's driver has
+    none). settings: Chromium's minimum_font_size."""
     if engine == "firefox":
-        return FirefoxBrowser(language)
-    return SeleniumBrowser(engine, language)
+        return FirefoxBrowser(language, touch)
+    return SeleniumBrowser(engine, language, **settings)
+

@@ -13,6 +13,8 @@ const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 
 const language = process.argv[2] || 'el-GR';
+// "touch": a touch screen is the main pointer, as on a phone or a tablet (pointer: coarse).
+const touch = process.argv[3] === 'touch';
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kvz-firefox-'));
 const browser = await puppeteer.launch({
     browser: 'firefox',
@@ -27,6 +29,7 @@ const browser = await puppeteer.launch({
         'browser.shell.checkDefaultBrowser': false,
         'datareporting.policy.dataSubmissionEnabled': false,
         'toolkit.telemetry.enabled': false,
+        ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 } : {}),
     },
 });
 // A tab of its own: the one Firefox starts with does not get the window's focus when headless,

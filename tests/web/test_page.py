@@ -88,7 +88,7 @@ class PageTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.b = browsers.start(ENGINE, cls.language)
+        cls.b = browsers.start(ENGINE, cls.language, touch=cls.phone)
         try:
             cls.b.resize(*cls.size, phone=cls.phone)
         except Exception:
@@ -308,31 +308,54 @@ class DesktopPage(PageTest):
                     self.assertEqual(self.text("LabelSumAll"), TOTAL)
                     self.assertEqual(self.boxes_shown(), 1)
 
-    def test_leaving_a_bad_field_gives_it_back_the_focus(self):
-        # Tab or a click away from a bad field: once the box is closed, the field has the
-        # focus again with its whole text selected, and the click that was interrupted is
-        # dropped (Κλείσε does not close the page).
+    def test_leaving_a_bad_field_then_typing(self):
+        # A bad field left for another control: once the box is closed, the focus is where
+        # the user moved it, as in the window, so that a number typed next lands there and
+        # never in the bad field; the interrupted click stays dropped (Κλείσε does not close
+        # the calculator). A click on a blank spot takes nothing that holds the focus: the
+        # bad field has it again, its whole text selected.
         cases = [
-            ("Tab", "EditDayKWH", "bad", lambda: self.b.press("Tab")),
-            ("Shift+Tab", "EditDays", "0", lambda: self.b.press("Tab", shift=True)),
-            ("a click on Κλείσε", "EditDays", "0", lambda: self.b.click("ButtonClose")),
-            ("a click on the day field", "EditDays", "0", lambda: self.b.click("EditDayKWH")),
+            ("Tab", "EditDayKWH", "8OO", lambda: self.b.press("Tab"), "EditNightKWH"),
+            ("Shift+Tab", "EditDays", "0", lambda: self.b.press("Tab", shift=True),
+             "EditNightKWH"),
+            ("a click on the days field", "EditDayKWH", "8OO",
+             lambda: self.b.click("EditDays"), "EditDays"),
+            ("a click on the day field", "EditDays", "0", lambda: self.b.click("EditDayKWH"),
+             "EditDayKWH"),
+            ("Tab to the supply list", "EditDays", "0", lambda: self.b.press("Tab"),
+             "ComboBoxKVA"),
+            ("a click on Κλείσε", "EditDays", "0", lambda: self.b.click("ButtonClose"),
+             "ButtonClose"),
+            ("a click on a blank spot", "EditDayKWH", "8OO",
+             lambda: self.b.click("GroupBox1-title"), "EditDayKWH"),
         ]
-        for name, field, text, leave in cases:
+        for name, field, text, leave, lands in cases:
             with self.subTest(name):
                 self.setUp()
                 self.b.click(field)
                 self.settle()
                 self.b.type(text)
                 leave()
-                self.wait_box()
+                self.assertEqual(self.wait_box(), ERRORS[field])
                 self.close_box_with("Enter")
-                self.assertEqual(self.focused(), field)
-                self.assertTrue(self.whole_text_selected())
-                self.assertEqual(self.value(field), text)
-                self.assertTrue(self.js("return document.documentElement.dataset.ready"),
-                                "the page is still there")
+                self.assertEqual(self.focused(), lands)
+                self.assertTrue(self.js("return document.documentElement.dataset.ready && "
+                                        "document.getElementById('Closed').hidden"),
+                                "the calculator is still there")
                 self.assertEqual(self.boxes_shown(), 1)
+                self.assertEqual(self.js("return document.getElementById(arguments[0])"
+                                         ".getAttribute('aria-invalid')", field), "true")
+                if lands.startswith("Edit"):
+                    self.assertTrue(self.whole_text_selected())
+                    self.b.type("120")
+                    self.assertEqual(self.value(lands), "120")
+                    if lands != field:
+                        # The bad field is untouched, and the next commit finds it again.
+                        self.assertEqual(self.value(field), text)
+                        self.b.press("Enter")
+                        self.assertEqual(self.wait_box(), ERRORS[field])
+                        self.close_box_with("Enter")
+                        self.assertEqual(self.focused(), lands)
 
     def click_look(self, times=1, shift=False):
         """Clicks on Look, each click at another place of the button than the one before,
@@ -384,6 +407,37 @@ class DesktopPage(PageTest):
         self.assertEqual(poor, {}, "schemes whose captions read below 4.5 : 1")
         self.assertEqual(len(seen), 7)
 
+    def test_close_leaves_a_closed_calculator_in_the_tab(self):
+        # Κλείσε asks nothing; in a browser's tab the calculator closes where it is, at the same
+        # address and with the same history, and opens again from its button.
+        where = self.js("return [location.href, history.length]")
+        self.b.click("ButtonClose")
+        self.settle()
+        self.assertEqual(self.js("""return [document.getElementById('Stage').hidden,
+            document.getElementById('Closed').hidden, document.activeElement.id,
+            location.href, history.length, document.getElementById('MessageBox').open]"""),
+            [True, False, "ButtonReopen", *where, False])
+        self.shot("closed")
+        self.b.press("Enter")
+        self.b.until("return document.documentElement.dataset.ready && "
+                     "!document.getElementById('Stage').hidden", "opened again")
+        self.assertEqual(self.text("LabelSumAll"), TOTAL)
+        self.assertEqual(self.js("return [location.href, history.length]"), where)
+
+    def test_bad_field_marked_until_mended(self):
+        self.set_quietly("EditDays", "0")
+        self.focus("EditDays")
+        self.b.press("Enter")
+        self.wait_box()
+        self.close_box_with("Enter")
+        invalid = ("return ['EditDayKWH', 'EditNightKWH', 'EditDays'].filter((n) => "
+                   "document.getElementById(n).getAttribute('aria-invalid') === 'true')")
+        self.assertEqual(self.js(invalid), ["EditDays"])
+        self.b.type("30")
+        self.b.press("Enter")
+        self.settle()
+        self.assertEqual(self.js(invalid), [])
+
     def test_information_windows(self):
         self.b.click("ButtonVersion")
         text = self.wait_box()
@@ -397,6 +451,13 @@ class DesktopPage(PageTest):
         lines = self.wait_box().split("\n")
         self.assertEqual(lines[2:], ["", " https://kvz-calcs.example.org/",
                                      "e-mail: kvz-calcs@example.org"])
+        # The addresses are links, and Tab reaches them inside the box.
+        self.assertEqual(self.js("return [...document.querySelectorAll('#MessageBoxText a')]"
+                                 ".map((a) => a.getAttribute('href'))"),
+                         ["https://kvz-calcs.example.org/", "mailto:kvz-calcs@example.org"])
+        self.b.press("Tab")
+        self.assertEqual(self.js("return document.activeElement.getAttribute('href')"),
+                         "https://kvz-calcs.example.org/")
         self.close_box_with("Escape")
 
         self.b.click("ButtonThesi")
@@ -463,13 +524,13 @@ class DesktopPage(PageTest):
         self.assertEqual(self.value("EditDays"), "30")
         # Enter on a button opens its box; Tab stays on its OK; Esc closes it and the focus
         # comes back.
-        self.focus("ButtonAbout")
+        self.focus("ButtonVersion")
         self.b.press("Enter")
         self.wait_box()
         self.b.press("Tab")
         self.assertEqual(self.focused(), "MessageBoxOK")
         self.close_box_with("Escape")
-        self.assertEqual(self.focused(), "ButtonAbout")
+        self.assertEqual(self.focused(), "ButtonVersion")
 
     def test_language_change_takes_the_new_separator(self):
         # The browser's language changes while the page is open: the next bill uses its
@@ -561,6 +622,25 @@ class PhonePage(PageTest):
     """The page on a phone held upright: one column, read and touched without zooming."""
     phone = True
     size = (360, 800)
+    one_column = True
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE == "webkit" and cls.size[0] >= 495:
+            raise unittest.SkipTest("WebKit's driver has no touch screen: a window this wide "
+                                    "with a mouse gets the form at its own size")
+        super().setUpClass()
+
+    def test_flowing_layout(self):
+        self.assertTrue(self.js("return document.documentElement.classList.contains('flow')"))
+        if self.one_column:
+            return
+        # Wide enough for two sides: the inputs beside the bill.
+        sides = self.js("""
+            const r = (s) => document.querySelector(s).getBoundingClientRect();
+            const a = r('.side.inputs'), b = r('.side.bill');
+            return [a.right <= b.left, Math.abs(a.top - b.top) < 1];""")
+        self.assertEqual(sides, [True, True])
 
     def layout(self):
         return self.js("""
@@ -599,8 +679,8 @@ class PhonePage(PageTest):
             return out;""")
 
     def test_layout_for_a_thumb(self):
-        self.shot(f"{self.size[0]}x{self.size[1]}")
-        for width in (self.size[0], 320):
+        self.shot(f"touch-{self.size[0]}x{self.size[1]}")
+        for width in (self.size[0], 320) if self.one_column else (self.size[0],):
             with self.subTest(width=width):
                 if width != self.size[0]:
                     self.b.resize(width, self.size[1], phone=True)
@@ -614,8 +694,9 @@ class PhonePage(PageTest):
                 self.assertEqual(report["small"], [], "touch targets under 44 × 44 px")
                 self.assertEqual(report["tiny"], [], "text too small to read")
                 self.assertEqual(report["overlaps"], [])
-                self.assertEqual(report["order"], sorted(report["order"]),
-                                 "choice, fields, groups, totals, buttons, from the top")
+                if self.one_column:
+                    self.assertEqual(report["order"], sorted(report["order"]),
+                                     "choice, fields, groups, totals, buttons, from the top")
         self.b.resize(*self.size, phone=True)
 
     def test_a_bill_by_touch(self):
@@ -680,8 +761,160 @@ class PhonePage(PageTest):
         self.assertTrue(self.whole_text_selected())
 
 
+    def test_typing_after_an_error_box(self):
+        # A slip in the day field, a tap on the days field to go on, OK: the days typed next
+        # go into the days field, and the day field's box comes again at the next commit.
+        self.b.tap("EditDayKWH")
+        self.settle()
+        self.b.type("8OO")
+        self.b.tap("EditDays")
+        self.assertEqual(self.wait_box(), ERRORS["EditDayKWH"])
+        self.b.tap("MessageBoxOK")
+        self.b.until("return !document.getElementById('MessageBox').open")
+        self.settle()
+        self.assertEqual(self.focused(), "EditDays")
+        self.b.type("120")
+        self.b.press("Enter")
+        self.assertEqual(self.wait_box(), ERRORS["EditDayKWH"])
+        self.assertEqual([self.value("EditDayKWH"), self.value("EditDays")], ["8OO", "120"])
+        self.assertEqual(self.text("LabelSumAll"), TOTAL)
+
+    def total_bar(self):
+        return self.js("""
+            const bar = document.getElementById('TotalBar');
+            const r = bar.getBoundingClientRect();
+            const view = window.visualViewport;
+            const f = document.activeElement.getBoundingClientRect();
+            return {shown: !bar.hidden && r.height > 0, text: bar.textContent,
+                    inside: r.bottom <= view.offsetTop + view.height + 0.5 && r.top >= 0,
+                    covers: f.bottom > r.top && f.top < r.bottom && !bar.hidden};""")
+
+    def test_total_stays_in_view(self):
+        # The total with VAT is at the foot of the screen while the totals are out of sight,
+        # updated with every bill; never over the focused field; a tap shows the totals.
+        self.js("window.scrollTo(0, 0)")
+        self.settle()
+        totals_in_sight = self.js("const r = document.getElementById('LabelSumAll')"
+                                  ".getBoundingClientRect(); return r.top < innerHeight")
+        bar = self.total_bar()
+        self.assertEqual(bar["shown"], not totals_in_sight)
+        if totals_in_sight:
+            return  # a screen tall enough for the whole bill
+        self.assertEqual(bar["text"], TOTAL)
+        self.assertTrue(bar["inside"])
+        self.b.tap("EditDays")
+        self.settle()
+        self.b.type("30")
+        self.b.press("Enter")
+        self.settle()
+        self.b.until("return !document.getElementById('TotalBar').hidden || "
+                     "document.activeElement.id === 'EditDays'", "the bar")
+        bar = self.total_bar()
+        self.assertFalse(bar["covers"], "the bar covers the focused field")
+        if bar["shown"]:
+            self.assertEqual(bar["text"], "Σύνολο όλων με ΦΠΑ: 211,92")
+        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 211,92")
+        self.shot(f"{self.size[0]}x{self.size[1]}-total-bar")
+        self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
+        self.b.until("return !document.getElementById('TotalBar').hidden", "the bar again")
+        self.b.tap_at(*self.js("const r = document.getElementById('TotalBar')"
+                               ".getBoundingClientRect(); return [Math.round(r.left + 20), "
+                               "Math.round(r.top + r.height / 2)]"))
+        self.b.until("const r = document.getElementById('LabelSumAll').getBoundingClientRect();"
+                     " return r.top >= 0 && r.bottom <= innerHeight", "the totals in view")
+        self.b.until("return document.getElementById('TotalBar').hidden", "the bar aside")
+        # The bar is no second voice for a screen reader.
+        self.assertEqual(self.js("return document.getElementById('TotalBar')"
+                                 ".getAttribute('aria-hidden')"), "true")
+
+    def test_version_box_opens_at_its_top(self):
+        self.b.tap("ButtonVersion")
+        self.wait_box()
+        self.settle()
+        top = self.js("""
+            const box = document.getElementById('MessageBox');
+            const caption = document.getElementById('MessageBoxCaption').getBoundingClientRect();
+            const ok = document.getElementById('MessageBoxOK').getBoundingClientRect();
+            return [box.scrollTop, caption.top >= 0, ok.bottom <= innerHeight + 0.5,
+                    document.activeElement.id];""")
+        self.assertEqual(top, [0, True, True, "MessageBoxOK"])
+        self.shot(f"{self.size[0]}x{self.size[1]}-version")
+        self.b.tap("MessageBoxOK")
+        self.b.until("return !document.getElementById('MessageBox').open")
+
+    def test_look_keeps_the_place(self):
+        # Look gives the focus back to the input last used without a scroll, so that the new
+        # colours stay in view.
+        self.b.tap("EditDays")
+        self.settle()
+        self.js("document.getElementById('ButtonLook').scrollIntoView({block: 'end'})")
+        self.settle()
+        before = self.js("return scrollY")
+        self.b.tap_at(*self.js("const r = document.getElementById('ButtonLook')"
+                               ".getBoundingClientRect(); return [Math.round(r.left + r.width / 2),"
+                               " Math.round(r.top + r.height / 2)]"))
+        self.settle()
+        self.assertEqual(self.look_index(), "1")
+        self.assertEqual(self.focused(), "EditDays")
+        self.assertAlmostEqual(self.js("return scrollY"), before, delta=2)
+
+    def test_hints_a_finger_can_read(self):
+        # The window's tooltips stand as lines under what they are about.
+        hints = self.js("return [...document.querySelectorAll('.hint')].filter((e) => "
+                        "e.getClientRects().length > 0).map((e) => e.textContent)")
+        self.assertEqual(hints, ["Πάτα Enter για υπολογισμό", "Υπολογίσθηκε με 8,74 €/MWh",
+                                 "Ειδικός φόρος κατανάλωσης 5 €/MWh",
+                                 "Το κονδύλι αυτό δεν έχει ΦΠΑ"])
+
+
 class TallPhonePage(PhonePage):
     size = (390, 844)
+
+
+class SidewaysPhonePage(PhonePage):
+    """A phone held sideways: the touch layout, the inputs beside the bill."""
+    size = (844, 390)
+    one_column = False
+
+
+class TabletPage(PhonePage):
+    """A tablet, by touch."""
+    size = (768, 1024)
+    one_column = False
+
+
+class DesktopWithUserSettings(unittest.TestCase):
+    """A setting of the user's browser that the form at its own size cannot follow: a minimum
+    font size larger than the form's text turns the page to the flowing layout. Chromium
+    only: this is its setting."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("Chromium's own settings")
+        cls.b = browsers.start("chromium", "el-GR", minimum_font_size=18)
+        # Chromium's renderer has the settings from its second page on.
+        cls.b.open("file://" + PAGE)
+        cls.b.until("return document.documentElement.dataset.ready")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.b.quit()
+
+    def test_large_text_flows(self):
+        b = self.b
+        b.open("file://" + PAGE)
+        b.until("return document.documentElement.dataset.ready")
+        report = b.js("""
+            const out = {flow: document.documentElement.classList.contains('flow'), cut: [],
+                         scrollWidth: document.documentElement.scrollWidth};
+            for (const e of document.querySelectorAll('.result')) {
+                const r = e.getBoundingClientRect();
+                if (e.getClientRects().length && (r.right > innerWidth || e.scrollWidth > e.clientWidth + 1))
+                    out.cut.push(e.id);
+            }
+            return out;""")
+        self.assertEqual(report, {"flow": True, "cut": [], "scrollWidth": 1280})
 
 
 class ServedPage(unittest.TestCase):
