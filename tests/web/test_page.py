@@ -205,6 +205,9 @@ class DesktopPage(PageTest):
         self.assertEqual(head[:3], ["el", "width=device-width, initial-scale=1", "#808080"])
         self.assertGreater(head[3], 50)
         self.assertEqual(head[4], 0, "no positive tabindex")
+        # The window's caption is the tab's.
+        self.assertEqual(self.js("return document.title"),
+                         "Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ")
 
     def test_reading_order(self):
         # The page's order is the screen's: a screen reader reads the options, then the fields
