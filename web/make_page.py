@@ -317,6 +317,18 @@ def reading_order(widget):
     return (y, x)
 
 
+def fill(template, values):
+    """The template's @NAME@ placeholders filled in one pass, so that no value is searched for
+    placeholders in its turn; a placeholder without a value, or a value without its
+    placeholder, stops the build."""
+    names = set(re.findall(r"@([A-Z_]+)@", template))
+    if names != set(values):
+        raise SystemExit("make_page.py: page.html's placeholders and the values differ: "
+                         f"no value for {sorted(names - set(values))}, "
+                         f"no place for {sorted(set(values) - names)}")
+    return re.sub(r"@([A-Z_]+)@", lambda m: values[m.group(1)], template)
+
+
 def data_uri(path, mime):
     with open(path, "rb") as f:
         return f"data:{mime};base64,{base64.b64encode(f.read()).decode()}"
@@ -344,21 +356,20 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     icon = data_uri(os.path.join(args.icons, "org.example.KVZ_Calcs-32.png"), "image/png")
 
-    template = read("page.html")
-    out = (template
-           .replace("@TITLE@", esc(title))
-           .replace("@WIDTH@", str(width))
-           .replace("@HEIGHT@", str(height))
-           .replace("@VERSION@", esc(args.version))
-           .replace("@ICON@", icon)
-           .replace("@CONTROLS@", controls)
-           .replace("@TABSTOPS@", esc(" ".join(page.tabstops)))
-           .replace("@START_SEPARATOR@", START_SEPARATOR)
-           .replace("@STYLE@", read("page.css"))
-           .replace("@LAYOUT@", read("layout.js"))
-           .replace("@BILL@", bill.replace("</script", "<\\/script"))
-           .replace("@SCRIPT@", read("page.js")))
-    assert not re.search(r"@[A-Z]+@", out), "a placeholder of page.html was left unfilled"
+    out = fill(read("page.html"), {
+        "TITLE": esc(title),
+        "WIDTH": str(width),
+        "HEIGHT": str(height),
+        "VERSION": esc(args.version),
+        "ICON": icon,
+        "CONTROLS": controls,
+        "TABSTOPS": esc(" ".join(page.tabstops)),
+        "START_SEPARATOR": START_SEPARATOR,
+        "STYLE": read("page.css"),
+        "LAYOUT": read("layout.js"),
+        "BILL": bill.replace("</script", "<\\/script"),
+        "SCRIPT": read("page.js"),
+    })
     with open(os.path.join(args.out, "index.html"), "w", encoding="utf-8") as f:
         f.write(out)
 
