@@ -161,16 +161,14 @@ class Page:
         self.parts.append(
             f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live}{hidden} '
             f'style="{place(rect, sized=False)}">{text}</{element}>')
-        if result:
-            self.hint(widget, pad)
+        if result and prop(widget, "toolTip"):
+            self.hint(prop(widget, "toolTip"), pad)
 
-    def hint(self, widget, pad):
-        """A charge's hint as a line under it, which the touch layout shows: a finger never
-        brings up a tooltip. A screen reader has it already, as the element's description
-        (its title)."""
-        hint = prop(widget, "toolTip")
-        if hint:
-            self.parts.append(f'{pad}<p class="hint" aria-hidden="true">{esc(hint)}</p>')
+    def hint(self, text, pad):
+        """A hint as a line under what it is about, which the touch layout shows: a finger
+        never brings up a tooltip. A screen reader has it already, as the element's
+        description (its title)."""
+        self.parts.append(f'{pad}<p class="hint" aria-hidden="true">{esc(text)}</p>')
 
     def control(self, widget, pad):
         kind = widget.get("class")
@@ -273,9 +271,9 @@ class Page:
 
         # Two sides, which the touch layout sets beside each other where the screen is wide
         # enough: what the user types, and the bill.
-        pad = "    "
-        self.parts.append(f'{pad}<div class="side inputs">')
-        pad = "      "
+        side = "    "
+        pad = side + "  "
+        self.parts.append(f'{side}<div class="side inputs">')
         for g in choices:
             self.group(g, pad)
         self.parts.append(f'{pad}<div class="fields">')
@@ -290,10 +288,10 @@ class Page:
         # The fields' hint (one line where they share it).
         hints = dict.fromkeys(prop(f, "toolTip") for f in inputs if prop(f, "toolTip"))
         for hint in hints:
-            self.parts.append(f'{pad}  <p class="hint" aria-hidden="true">{esc(hint)}</p>')
+            self.hint(hint, pad + "  ")
         self.parts.append(f"{pad}</div>")
-        self.parts.append("    </div>")
-        self.parts.append('    <div class="side bill">')
+        self.parts.append(f"{side}</div>")
+        self.parts.append(f'{side}<div class="side bill">')
         for g in charges:
             self.group(g, pad, subtotals.get(g.get("name")))
         self.parts.append(f'{pad}<div class="totals">')
@@ -305,7 +303,7 @@ class Page:
         for b in buttons:
             self.control(b, pad + "  ")
         self.parts.append(f"{pad}</div>")
-        self.parts.append("    </div>")
+        self.parts.append(f"{side}</div>")
         unknown = set(kinds.values()) - {EDIT, LIST, RADIO, LABEL, GROUP, *BUTTONS}
         if unknown:
             raise SystemExit(f"make_page.py: no way to show {sorted(unknown)}")

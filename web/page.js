@@ -218,12 +218,9 @@
             if (f.bottom > bar.top && f.top < bar.bottom) totalBar.hidden = true;
         }
     }
+    // The bar holds a copy of the label's caption and amount (showCaption's spans).
     function showTotal() {
-        const [head, amount] = totalBar.querySelectorAll('span');
-        const text = totals.textContent;
-        const cut = text.lastIndexOf(': ');
-        head.textContent = text.slice(0, cut + 1);
-        amount.textContent = text.slice(cut + 2);
+        totalBar.replaceChildren(...[...totals.childNodes].map((node) => node.cloneNode(true)));
     }
     if ('IntersectionObserver' in window) {
         new IntersectionObserver((seen) => {
@@ -240,8 +237,9 @@
     }
     document.addEventListener('focusin', placeTotalBar);
     document.addEventListener('focusout', () => setTimeout(placeTotalBar, 0));
-    window.matchMedia('(pointer: coarse), (max-width: 494.98px)')
-        .addEventListener('change', placeTotalBar);
+    // The layout is layout.js's to choose; the bar follows its choice.
+    new MutationObserver(placeTotalBar)
+        .observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
 
     // --- colour schemes ---------------------------------------------------------------------
     const lookColors = [

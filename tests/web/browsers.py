@@ -41,23 +41,24 @@ class Browser:
                 raise AssertionError(f"{self.engine}: waited {WAIT} s in vain: {message or script}")
             time.sleep(0.02)
 
-    def centre(self, element_id, fraction=0.5):
-        """Scrolls an element into view and gives a point inside it: its vertical middle, at
-        the given fraction of its width."""
+    def centre(self, element_id, fraction=0.5, scroll=True):
+        """Scrolls an element into view (unless told not to) and gives a point inside it: its
+        vertical middle, at the given fraction of its width."""
         return self.js("""
             const e = document.getElementById(arguments[0]);
-            e.scrollIntoView({block: 'center', inline: 'nearest'});
+            if (arguments[2]) e.scrollIntoView({block: 'center', inline: 'nearest'});
             const r = e.getBoundingClientRect();
             return [Math.round(r.left + r.width * arguments[1]), Math.round(r.top + r.height / 2)];
-        """, element_id, fraction)
+        """, element_id, fraction, scroll)
 
     def click(self, element_id, fraction=0.5, shift=False):
         """A mouse click inside an element, at the fraction of its width given."""
         self.click_at(*self.centre(element_id, fraction), shift=shift)
 
-    def tap(self, element_id):
-        """A finger's tap on an element (a click where the engine's driver has no touch)."""
-        self.tap_at(*self.centre(element_id))
+    def tap(self, element_id, scroll=True):
+        """A finger's tap on an element (a click where the engine's driver has no touch);
+        scroll=False taps it where it is on the screen."""
+        self.tap_at(*self.centre(element_id, scroll=scroll))
 
 
 class SeleniumBrowser(Browser):

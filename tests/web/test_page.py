@@ -151,6 +151,10 @@ class PageTest(unittest.TestCase):
         self.b.until("return !document.getElementById('MessageBox').open", "the box stayed open")
         self.settle()
 
+    def tap_ok(self):
+        self.b.tap("MessageBoxOK")
+        self.b.until("return !document.getElementById('MessageBox').open", "the box stayed open")
+
     def set_quietly(self, name, text):
         """Puts text into a field without any event, as if typed but not yet committed."""
         self.js("document.activeElement.blur(); document.getElementById(arguments[0]).value ="
@@ -732,8 +736,7 @@ class PhonePage(PageTest):
         self.assertGreaterEqual(box[2], 44)
         self.assertGreaterEqual(box[3], 14)
         self.shot(f"{self.size[0]}x{self.size[1]}-box")
-        self.b.tap("MessageBoxOK")
-        self.b.until("return !document.getElementById('MessageBox').open")
+        self.tap_ok()
 
         self.b.tap("ButtonThesi")
         self.b.until("return document.getElementById('PositionWindow').open")
@@ -757,12 +760,10 @@ class PhonePage(PageTest):
         self.b.type("0")
         self.b.press("Enter")
         self.assertEqual(self.wait_box(), ERRORS["EditDays"])
-        self.b.tap("MessageBoxOK")
-        self.b.until("return !document.getElementById('MessageBox').open")
+        self.tap_ok()
         self.settle()
         self.assertEqual(self.focused(), "EditDays")
         self.assertTrue(self.whole_text_selected())
-
 
     def test_typing_after_an_error_box(self):
         # A slip in the day field, a tap on the days field to go on, OK: the days typed next
@@ -772,8 +773,7 @@ class PhonePage(PageTest):
         self.b.type("8OO")
         self.b.tap("EditDays")
         self.assertEqual(self.wait_box(), ERRORS["EditDayKWH"])
-        self.b.tap("MessageBoxOK")
-        self.b.until("return !document.getElementById('MessageBox').open")
+        self.tap_ok()
         self.settle()
         self.assertEqual(self.focused(), "EditDays")
         self.b.type("120")
@@ -820,9 +820,7 @@ class PhonePage(PageTest):
         self.shot(f"{self.size[0]}x{self.size[1]}-total-bar")
         self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
         self.b.until("return !document.getElementById('TotalBar').hidden", "the bar again")
-        self.b.tap_at(*self.js("const r = document.getElementById('TotalBar')"
-                               ".getBoundingClientRect(); return [Math.round(r.left + 20), "
-                               "Math.round(r.top + r.height / 2)]"))
+        self.b.tap("TotalBar", scroll=False)
         self.b.until("const r = document.getElementById('LabelSumAll').getBoundingClientRect();"
                      " return r.top >= 0 && r.bottom <= innerHeight", "the totals in view")
         self.b.until("return document.getElementById('TotalBar').hidden", "the bar aside")
@@ -842,8 +840,7 @@ class PhonePage(PageTest):
                     document.activeElement.id];""")
         self.assertEqual(top, [0, True, True, "MessageBoxOK"])
         self.shot(f"{self.size[0]}x{self.size[1]}-version")
-        self.b.tap("MessageBoxOK")
-        self.b.until("return !document.getElementById('MessageBox').open")
+        self.tap_ok()
 
     def test_look_keeps_the_place(self):
         # Look gives the focus back to the input last used without a scroll, so that the new
@@ -853,9 +850,7 @@ class PhonePage(PageTest):
         self.js("document.getElementById('ButtonLook').scrollIntoView({block: 'end'})")
         self.settle()
         before = self.js("return scrollY")
-        self.b.tap_at(*self.js("const r = document.getElementById('ButtonLook')"
-                               ".getBoundingClientRect(); return [Math.round(r.left + r.width / 2),"
-                               " Math.round(r.top + r.height / 2)]"))
+        self.b.tap("ButtonLook", scroll=False)
         self.settle()
         self.assertEqual(self.look_index(), "1")
         self.assertEqual(self.focused(), "EditDays")
