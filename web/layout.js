@@ -25,6 +25,19 @@
         large.remove();
         return ratio > 0.6;
     }
+    function darkened() {
+        // A probe in the page's light-only scheme: its Canvas is white unless the browser
+        // darkens the page all the same (Chrome's forced dark mode under a light system
+        // scheme, which no scheme of the page opts out of).
+        const e = document.createElement('span');
+        e.style.cssText = 'position:absolute;visibility:hidden;color-scheme:only light;'
+            + 'background-color:Canvas';
+        document.body.appendChild(e);
+        const white = getComputedStyle(e).backgroundColor === 'rgb(255, 255, 255)';
+        e.remove();
+        return !white;
+    }
+    root.classList.toggle('darkened', darkened());
     const forced = largerText();
     const choose = () => root.classList.toggle('flow', forced || touch.matches);
     choose();

@@ -243,7 +243,7 @@
 
     // --- colour schemes ---------------------------------------------------------------------
     const lookColors = [
-        ['rgb(128, 128, 128)', 'WindowText'],
+        ['var(--grey)', 'WindowText'],
         ['rgb(0, 0, 0)', 'HighlightText'],
         ['rgb(0, 128, 128)', 'HighlightText'],
         ['rgb(192, 220, 192)', 'rgb(0, 0, 0)'],

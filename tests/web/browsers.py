@@ -62,7 +62,7 @@ class Browser:
 
 
 class SeleniumBrowser(Browser):
-    def __init__(self, engine, language, minimum_font_size=None):
+    def __init__(self, engine, language, minimum_font_size=None, force_dark=False):
         from selenium import webdriver
 
         self.engine = engine
@@ -78,6 +78,9 @@ class SeleniumBrowser(Browser):
                          "--disable-dev-shm-usage", f"--user-data-dir={self.profile}",
                          f"--lang={language}", "--window-size=1280,800", "--hide-scrollbars"):
                 options.add_argument(flag)
+            if force_dark:
+                # The user's chrome://flags "Auto Dark Mode for Web Contents".
+                options.add_argument("--blink-settings=forceDarkModeEnabled=true")
             prefs = {"intl.accept_languages": language}
             if minimum_font_size:
                 prefs["webkit"] = {"webprefs": {"minimum_font_size": minimum_font_size}}
@@ -259,7 +262,7 @@ def minibrowser():
 def start(engine, language="el-GR", touch=False, **settings):
     """A browser of the engine. touch: a touch screen is the main pointer, where the engine
     must know it at start (Firefox; Chromium's is set with the size, WebKit's driver has
-    none). settings: Chromium's minimum_font_size."""
+    none). settings: Chromium's minimum_font_size and force_dark."""
     if engine == "firefox":
         return FirefoxBrowser(language, touch)
     return SeleniumBrowser(engine, language, **settings)

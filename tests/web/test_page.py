@@ -915,6 +915,80 @@ class DesktopWithUserSettings(unittest.TestCase):
         self.assertEqual(report, {"flow": True, "cut": [], "scrollWidth": 1280})
 
 
+class DarkenedByChrome(unittest.TestCase):
+    """Chrome's forced dark mode, a flag of the user's. Under a dark system scheme the page's
+    light-only scheme keeps it out; under a light one Chrome darkens the page all the same,
+    and the form's text must still stand out from its ground by 4.5 : 1, measured from the
+    pixels on the screen. Chromium only: this is its mode."""
+
+    # The contrast of each caption with its ground, from a screenshot decoded in the page:
+    # the ground is the commonest colour in the caption's box, the text the pixel furthest
+    # from it.
+    CONTRAST = """
+        const [png, done] = arguments;
+        const image = new Image();
+        image.onload = () => {
+            const canvas = document.createElement('canvas');
+            canvas.width = image.width;
+            canvas.height = image.height;
+            const g = canvas.getContext('2d', {willReadFrequently: true});
+            g.drawImage(image, 0, 0);
+            const scale = image.width / innerWidth;
+            const luminance = (r, gr, b) => [r, gr, b].map((v) => {
+                v /= 255;
+                return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+            }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
+            const out = {};
+            for (const e of document.querySelectorAll('.form .label, .group-title')) {
+                const r = e.getBoundingClientRect();
+                if (!e.textContent.trim() || !r.width || !r.height) continue;
+                const d = g.getImageData(Math.round(r.left * scale), Math.round(r.top * scale),
+                                         Math.round(r.width * scale),
+                                         Math.round(r.height * scale)).data;
+                const count = new Map();
+                for (let i = 0; i < d.length; i += 4) {
+                    const key = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+                    count.set(key, (count.get(key) || 0) + 1);
+                }
+                const ground = [...count].sort((a, b) => b[1] - a[1])[0][0];
+                const lg = luminance(ground >> 16, (ground >> 8) & 255, ground & 255);
+                let best = 1;
+                for (const key of count.keys()) {
+                    const l = luminance(key >> 16, (key >> 8) & 255, key & 255);
+                    best = Math.max(best, (Math.max(l, lg) + 0.05) / (Math.min(l, lg) + 0.05));
+                }
+                out[e.id || e.textContent.trim()] = Math.round(best * 100) / 100;
+            }
+            done(out);
+        };
+        image.src = 'data:image/png;base64,' + png;"""
+
+    def contrast(self, system_scheme):
+        b = browsers.start("chromium", "el-GR", force_dark=True)
+        try:
+            b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
+                {"name": "prefers-color-scheme", "value": system_scheme}]})
+            b.open("file://" + PAGE)
+            b.until("return document.documentElement.dataset.ready")
+            darkened = b.js("return document.documentElement.classList.contains('darkened')")
+            if SHOTS:
+                b.screenshot(os.path.join(SHOTS, f"chromium-forced-dark-{system_scheme}.png"))
+            png = b.driver.get_screenshot_as_base64()
+            return darkened, b.driver.execute_async_script(self.CONTRAST, png)
+        finally:
+            b.quit()
+
+    def test_text_stands_out(self):
+        if ENGINE != "chromium":
+            self.skipTest("Chromium's own mode")
+        for system_scheme, darkened in (("light", True), ("dark", False)):
+            with self.subTest(system_scheme=system_scheme):
+                was_darkened, contrast = self.contrast(system_scheme)
+                self.assertEqual(was_darkened, darkened)
+                self.assertGreater(len(contrast), 30)
+                self.assertEqual({k: v for k, v in contrast.items() if v < 4.5}, {})
+
+
 class ServedPage(unittest.TestCase):
     """The folder on a web server: the service worker keeps the page working offline.
     Chromium only: its driver can take the network away."""
