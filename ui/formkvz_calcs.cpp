@@ -5,6 +5,7 @@
 #include "ui/controls/keyfilter.h"
 #include "ui/controls/leftbuttonfocus.h"
 #include "ui/errorguard.h"
+#include "ui/formfacts.h"
 #include "ui/infowindows.h"
 #include "ui/look.h"
 #include "ui/messagebox.h"
@@ -27,14 +28,8 @@
 
 namespace {
 
-// Faces tried in turn. Where Tahoma is missing, Liberation Sans (Arial's metrics, with
-// Greek) sets the form's captions at Tahoma's widths: at 11 pixels "Σύνολο με ΦΠΑ: 58,95"
-// is 111 pixels against Tahoma's 110, so five-digit amounts still end inside the window.
-// DejaVu Sans, the usual Linux default, is a tenth wider and would push them out.
-const char *const kFallbackFamilies[]
-    = { "Tahoma", "Liberation Sans", "Arial", "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans" };
-
-constexpr int kFontPixelSize = 11;
+// The faces tried in turn, and the text's size: ui/formfacts.h.
+using formfacts::kFontPixelSize;
 
 // Qt exposes a plain top-level widget as a filler; screen readers and voice control look for
 // an application's windows as frames.
@@ -49,8 +44,8 @@ QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *ob
 
 QString windowFontFamily()
 {
-    for (const char *family : kFallbackFamilies) {
-        const QString name = QString::fromLatin1(family);
+    for (const char *family : formfacts::kFaces) {
+        const QString name = QString::fromUtf8(family);
         if (QFontDatabase::hasFamily(name))
             return name;
     }

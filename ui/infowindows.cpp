@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRect>
 
 using namespace Qt::StringLiterals;
 
@@ -44,6 +45,11 @@ protected:
         QDialog::showEvent(event);
     }
 };
+
+QRect rectOf(const int (&r)[4])
+{
+    return { r[0], r[1], r[2], r[3] };
+}
 
 } // namespace
 
@@ -90,24 +96,24 @@ QDialog *createPositionWindow(QWidget *owner)
 {
     auto *window = new PositionWindow(owner);
     window->setObjectName(u"PositionWindow"_s);
-    window->setWindowTitle(u"Να ξεκαθαρίσουμε κάτι..."_s);
+    window->setWindowTitle(QString::fromUtf8(formfacts::kStatementCaption));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     // A window built in code takes the desktop's window colour, the one of its fields.
     QPalette windowPalette = window->palette();
     windowPalette.setColor(QPalette::Window, windowPalette.color(QPalette::Base));
     window->setPalette(windowPalette);
     QFont font = owner ? owner->font() : QFont();
-    font.setPointSize(8);
+    font.setPointSize(formfacts::kStatementPoints);
     window->setFont(font);
 
     auto *memo = new QPlainTextEdit(window);
     memo->setObjectName(u"Memo"_s);
-    memo->setGeometry(16, 8, 600, 420);
+    memo->setGeometry(rectOf(formfacts::kStatementMemo));
     QPalette memoPalette = memo->palette();
-    memoPalette.setColor(QPalette::Base, QColor(255, 255, 0));
+    memoPalette.setColor(QPalette::Base, QColor::fromRgb(formfacts::kStatementMemoColour));
     memo->setPalette(memoPalette);
     QFont memoFont = font;
-    memoFont.setPointSize(12);
+    memoFont.setPointSize(formfacts::kStatementMemoPoints);
     memo->setFont(memoFont);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,7 +125,7 @@ QDialog *createPositionWindow(QWidget *owner)
 
     auto *ok = new QPushButton(u"OK"_s, window);
     ok->setObjectName(u"ButtonOK"_s);
-    ok->setGeometry(280, 456, 80, 25);
+    ok->setGeometry(rectOf(formfacts::kStatementOK));
     ok->setAutoDefault(false);
     QObject::connect(
         ok, &QPushButton::clicked, window, [window] { window->done(QDialog::Accepted); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/formfacts.h"
+
 #include <QSize>
 #include <QString>
 
@@ -21,11 +23,14 @@ QString keepFiguresWhole(const QString &text);
 // Shows an information box (title "Information", one OK button) and waits for it to close.
 void showInformationBox(QWidget *parent, const QString &text);
 
-// The statement window is 640 × 540 outside. Until the window manager tells its frame, a
-// fixed dialog frame (3-pixel borders, an 18-pixel caption) is assumed, which leaves this
-// client area for the memo and the button.
-inline constexpr QSize kPositionOuterSize { 640, 540 };
-inline constexpr QSize kPositionClientSize { 640 - 2 * 3, 540 - 2 * 3 - 18 };
+// The statement window's size outside, and the client area that the assumed frame
+// (ui/formfacts.h) leaves for the memo and the button.
+inline constexpr QSize kPositionOuterSize { formfacts::kStatementOuterSize[0],
+    formfacts::kStatementOuterSize[1] };
+inline constexpr QSize kPositionClientSize { formfacts::kStatementOuterSize[0]
+        - 2 * formfacts::kStatementFrameBorder,
+    formfacts::kStatementOuterSize[1] - 2 * formfacts::kStatementFrameBorder
+        - formfacts::kStatementFrameCaption };
 
 // Builds the position statement window, owned by `owner`; the caller shows and destroys it.
 QDialog *createPositionWindow(QWidget *owner);

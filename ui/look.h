@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 
-// The colour ring of the Look button: seven schemes, each a window colour and a text colour
-// for the tagged controls.
+#include "ui/formfacts.h"
+
+// The colour ring of the Look button: seven schemes (ui/formfacts.h), each a window colour and
+// a text colour for the tagged controls.
 
 // A colour of the ring: a fixed RGB value or a role of the desktop's palette.
 struct LookColour {
-    enum class Kind { Fixed, WindowText, HighlightText, InactiveCaption };
+    using Kind = formfacts::Role;
     Kind kind;
     QRgb rgb = 0;
 
@@ -29,30 +31,26 @@ struct LookScheme {
     LookColour text;
 };
 
-inline constexpr LookColour clGray { LookColour::Kind::Fixed, 0xFF808080 };
-inline constexpr LookColour clBlack { LookColour::Kind::Fixed, 0xFF000000 };
-inline constexpr LookColour clTeal { LookColour::Kind::Fixed, 0xFF008080 };
-inline constexpr LookColour clMoneyGreen { LookColour::Kind::Fixed, 0xFFC0DCC0 };
-inline constexpr LookColour clWhite { LookColour::Kind::Fixed, 0xFFFFFFFF };
-inline constexpr LookColour clNavy { LookColour::Kind::Fixed, 0xFF000080 };
-inline constexpr LookColour clYellow { LookColour::Kind::Fixed, 0xFFFFFF00 };
-inline constexpr LookColour clWindowText { LookColour::Kind::WindowText };
-inline constexpr LookColour clHighlightText { LookColour::Kind::HighlightText };
-inline constexpr LookColour clInactiveCaption { LookColour::Kind::InactiveCaption };
+inline constexpr int kLookSchemeCount = formfacts::kLookSchemeCount;
 
-inline constexpr int kLookSchemeCount = 7;
-inline constexpr std::array<LookScheme, kLookSchemeCount> LookColors = { {
-    { clGray, clWindowText },
-    { clBlack, clHighlightText },
-    { clTeal, clHighlightText },
-    { clMoneyGreen, clBlack },
-    { clInactiveCaption, clHighlightText },
-    { clWhite, clBlack },
-    { clNavy, clYellow },
-} };
+constexpr LookColour lookColour(formfacts::Colour c)
+{
+    return { c.role, c.role == formfacts::Role::Fixed ? QRgb(0xFF000000u | c.rgb) : QRgb(0) };
+}
 
-// Controls whose Tag is in one of these ranges take a scheme's text colour.
+inline constexpr std::array<LookScheme, kLookSchemeCount> LookColors = [] {
+    std::array<LookScheme, kLookSchemeCount> out {};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = { lookColour(formfacts::kLookSchemes[i].window),
+            lookColour(formfacts::kLookSchemes[i].text) };
+    return out;
+}();
+
+// Controls whose Tag is in one of the ranges take a scheme's text colour.
 constexpr bool takesLookTextColour(int tag)
 {
-    return (tag >= 1 && tag <= 5) || (tag >= 11 && tag <= 25);
+    for (const auto &range : formfacts::kLookTagRanges)
+        if (tag >= range[0] && tag <= range[1])
+            return true;
+    return false;
 }

@@ -10,7 +10,7 @@ node, start_bill.js); their names come from that bill. The page's style and beha
 are put into the one HTML file, so that it works opened straight from a folder. Beside it go
 the web-app manifest, the icons and the service worker.
 
-Usage: make_page.py --ui FORM.ui --bill BILL.js --web WEB_DIR --icons ICON_DIR
+Usage: make_page.py --ui FORM.ui --facts FORMFACTS.h --bill BILL.js --web WEB_DIR --icons ICON_DIR
                     --licences DIR --version VERSION --out OUT_DIR
 """
 
@@ -69,6 +69,123 @@ def esc(text):
     return html.escape(text, quote=True)
 
 
+def read_facts(path):
+    """The window's facts in ui/formfacts.h as Python data: each `inline constexpr` NAME =
+    VALUE, where a value is an integer, a string, an enumerator (its last name) or braces of
+    these (a list). Anything else stops the build: a fact the page cannot read must not be
+    left out of it silently."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    text = re.sub(r"/\*.*?\*/|//[^\n]*", "", text, flags=re.S)
+    token = re.compile(r'\s*(?:(?P<open>\{)|(?P<close>\})|(?P<comma>,)'
+                       r'|(?P<num>0[xX][0-9A-Fa-f]+|\d+)'
+                       r'|"(?P<str>[^"\\]*)"|(?P<name>[A-Za-z_][\w:]*))')
+
+    def value(src, at):
+        m = token.match(src, at)
+        if not m:
+            raise SystemExit(f"make_page.py: {path}: cannot read {src[at:at + 40]!r}")
+        if m.group("open"):
+            items, at = [], m.end()
+            while True:
+                m = token.match(src, at)
+                if m and m.group("close"):
+                    return items, m.end()
+                item, at = value(src, at)
+                items.append(item)
+                m = token.match(src, at)
+                if m and m.group("comma"):
+                    at = m.end()
+        if m.group("num"):
+            return int(m.group("num"), 0), m.end()
+        if m.group("str") is not None:
+            return m.group("str"), m.end()
+        if m.group("name"):
+            return m.group("name").split("::")[-1], m.end()
+        raise SystemExit(f"make_page.py: {path}: cannot read {src[at:at + 40]!r}")
+
+    facts = {}
+    for m in re.finditer(r"inline constexpr [^=;]*?\b(k\w+)\s*(?:\[[^\]]*\])*\s*=", text):
+        facts[m.group(1)], end = value(text, m.end())
+        if not re.match(r"\s*;", text[end:]):
+            raise SystemExit(f"make_page.py: {path}: {m.group(1)} does not end where expected")
+    return facts
+
+
+def css_rgb(rgb):
+    return f"#{rgb:06x}"
+
+
+class Facts:
+    """What the page takes from the window's facts (ui/formfacts.h) and from the form: the
+    colour ring, the text's faces and size, the position statement window."""
+
+    # The desktop's roles as a page names them. Browsers resolve the system colour
+    # InactiveCaption to white or a pale grey, under white HighlightText: a blue grey of the
+    # caption bar's kind stands in, with white on it at 5.4 : 1.
+    ROLES = {"WindowText": "WindowText", "HighlightText": "HighlightText",
+             "InactiveCaption": "rgb(42, 111, 156)"}
+
+    def __init__(self, facts, form):
+        self.facts = facts
+        grey = form_colour(form)
+        window, _ = facts["kLookSchemes"][0]
+        if window != ["Fixed", grey]:
+            raise SystemExit("make_page.py: the first scheme's window colour is not the form's "
+                             f"own ({css_rgb(grey)} in the form file)")
+        self.grey = css_rgb(grey)
+
+    def colour(self, c, first=False):
+        role, rgb = c
+        if role == "Fixed":
+            # The form's grey is a custom property, which page.css changes where a browser
+            # darkens the page.
+            return "var(--grey)" if first else css_rgb(rgb)
+        return self.ROLES[role]
+
+    def schemes(self):
+        return [[self.colour(w, i == 0), self.colour(t)]
+                for i, (w, t) in enumerate(self.facts["kLookSchemes"])]
+
+    def takes_look_colour(self, tag):
+        return any(first <= tag <= last for first, last in self.facts["kLookTagRanges"])
+
+    def style(self):
+        f = self.facts
+        faces = ", ".join(f'"{face}"' if " " in face else face for face in f["kFaces"])
+        points = 96 / 72
+        border, cap = f["kStatementFrameBorder"], f["kStatementFrameCaption"]
+        outer_w, outer_h = f["kStatementOuterSize"]
+        lines = [
+            ":root {",
+            f"    --grey: {self.grey};",
+            f"    --faces: {faces}, sans-serif;",
+            f"    --font-size: {f['kFontPixelSize']}px;",
+            f"    --statement-width: {outer_w}px;",
+            f"    --statement-height: {outer_h}px;",
+            f"    --statement-border: {border}px;",
+            f"    --statement-caption: {cap}px;",
+            f"    --statement-client-width: {outer_w - 2 * border}px;",
+            f"    --statement-client-height: {outer_h - 2 * border - cap}px;",
+            f"    --memo-colour: {css_rgb(f['kStatementMemoColour'])};",
+            f"    --memo-font-size: {round(f['kStatementMemoPoints'] * points)}px;",
+        ]
+        for name, rect in (("memo", f["kStatementMemo"]), ("statement-ok", f["kStatementOK"])):
+            lines += [f"    --{name}-{k}: {v}px;" for k, v in zip(("x", "y", "w", "h"), rect)]
+        return "\n".join(lines + ["}"])
+
+
+def form_colour(form):
+    """The form's window colour in the form file, as 0xRRGGBB."""
+    window = form.getroot().find("widget")
+    for role in window.iter("colorrole"):
+        if role.get("role") == "Window":
+            c = role.find("brush/color")
+            return (int(c.find("red").text) << 16) | (int(c.find("green").text) << 8) \
+                | int(c.find("blue").text)
+    raise SystemExit("make_page.py: the form has no window colour")
+
+
 def place(rect, sized=True):
     """The form's place of a control, as the custom properties the window layout reads."""
     x, y, w, h = rect
@@ -124,8 +241,9 @@ class Page:
     totals, the buttons. The window layout puts each at the form's place; the phone layout
     (page.css) lays the same elements out in that order, one column."""
 
-    def __init__(self, form, bill):
+    def __init__(self, form, bill, facts):
         self.form = form
+        self.facts = facts
         self.captions = {label["name"]: label["caption"] for label in bill["labels"]}
         self.hidden = {name for name, shown in bill["visible"].items() if not shown}
         self.tabstops = [t.text for t in form.getroot().findall("tabstops/tabstop")]
@@ -137,6 +255,8 @@ class Page:
         tag = prop(widget, "tag")
         if tag:
             out += f' data-tag="{tag}"'
+            if self.facts.takes_look_colour(tag):
+                out += " data-look-text"
         hint = prop(widget, "toolTip")
         if hint:
             out += f' title="{esc(hint)}"'
@@ -277,14 +397,31 @@ class Page:
         for g in choices:
             self.group(g, pad)
         self.parts.append(f'{pad}<div class="fields">')
+        # The fields' grid on the touch layout: a row for each field in tab order, its
+        # caption before it; a label that no field takes as its caption (the unit kWh) stands
+        # first, over the rows of the fields just right of it on the form.
+        self.grid = []
+        rows = {f.get("name"): i + 1 for i, f in enumerate(inputs)}
         for lab in sorted(field_labels, key=reading_order):
             if lab.get("name") not in captioned:
                 self.label(lab, pad + "  ")
                 used.add(lab.get("name"))
+                x, _, w, _ = prop(lab, "geometry")
+                right = [f for f in inputs if prop(f, "geometry")[0] >= x + w]
+                nearest = min(prop(f, "geometry")[0] for f in right)
+                spanned = sorted(rows[f.get("name")] for f in right
+                                 if prop(f, "geometry")[0] == nearest)
+                self.grid.append((lab.get("name"), f"{spanned[0]} / 1 / {spanned[-1] + 1} / 2"))
+        shared = {row for _, area in self.grid
+                  for row in range(int(area.split(" / ")[0]), int(area.split(" / ")[2]))}
         for field in inputs:
+            row = rows[field.get("name")]
             for lab in captions.get(field.get("name"), []):
                 self.label(lab, pad + "  ", control=field.get("name"))
+                self.grid.append((lab.get("name"),
+                                  f"{row} / 2" if row in shared else f"{row} / 1 / {row + 1} / 3"))
             self.control(field, pad + "  ")
+            self.grid.append((field.get("name"), f"{row} / 3"))
         # The fields' hint (one line where they share it).
         hints = dict.fromkeys(prop(f, "toolTip") for f in inputs if prop(f, "toolTip"))
         for hint in hints:
@@ -308,6 +445,11 @@ class Page:
         if unknown:
             raise SystemExit(f"make_page.py: no way to show {sorted(unknown)}")
         return "\n".join(self.parts)
+
+
+    def flow_style(self):
+        """The fields' places in the touch layout's grid (page.css, .fields), after body()."""
+        return "\n".join(f".flow #{name} {{ grid-area: {area}; }}" for name, area in self.grid)
 
 
 def reading_order(widget):
@@ -334,7 +476,7 @@ def data_uri(path, mime):
 
 def main():
     ap = argparse.ArgumentParser()
-    for option in ("ui", "bill", "web", "icons", "licences", "version", "out"):
+    for option in ("ui", "facts", "bill", "web", "icons", "licences", "version", "out"):
         ap.add_argument(f"--{option}", required=True)
     args = ap.parse_args()
 
@@ -342,7 +484,8 @@ def main():
     window = form.getroot().find("widget")
     title = prop(window, "windowTitle")
     _, _, width, height = prop(window, "geometry")
-    page = Page(form, start_bill(form, args.bill))
+    facts = Facts(read_facts(args.facts), form)
+    page = Page(form, start_bill(form, args.bill), facts)
     controls = page.body()
 
     def read(name):
@@ -363,7 +506,10 @@ def main():
         "CONTROLS": controls,
         "TABSTOPS": esc(" ".join(page.tabstops)),
         "START_SEPARATOR": START_SEPARATOR,
-        "STYLE": read("page.css"),
+        "STYLE": facts.style() + "\n" + page.flow_style() + "\n" + read("page.css"),
+        "GREY": facts.grey,
+        "SCHEMES": esc(json.dumps(facts.schemes())),
+        "STATEMENT_CAPTION": esc(facts.facts["kStatementCaption"]),
         "LAYOUT": read("layout.js"),
         "BILL": bill.replace("</script", "<\\/script"),
         "SCRIPT": read("page.js"),
@@ -385,8 +531,8 @@ def main():
         "start_url": "./index.html",
         "scope": "./",
         "display": "standalone",
-        "background_color": "#808080",
-        "theme_color": "#808080",
+        "background_color": facts.grey,
+        "theme_color": facts.grey,
         "icons": [
             {"src": "icon-48.png", "sizes": "48x48", "type": "image/png"},
             {"src": "icon-128.png", "sizes": "128x128", "type": "image/png"},

@@ -34,7 +34,9 @@
     const flowing = () => document.documentElement.classList.contains('flow');
     function fitToScreen() {
         const width = document.documentElement.clientWidth || window.innerWidth;
-        const outer = Math.min(1, (width - 8) / 640, (window.innerHeight - 8) / 540);
+        const size = (name) => parseFloat(getComputedStyle(position).getPropertyValue(name));
+        const outer = Math.min(1, (width - 8) / size('--statement-width'),
+            (window.innerHeight - 8) / size('--statement-height'));
         position.style.setProperty('--scale', String(flowing() ? 1 : Math.max(outer, 0.3)));
     }
     window.addEventListener('resize', () => { if (position.open) fitToScreen(); });
@@ -242,37 +244,24 @@
         .observe(document.documentElement, { attributes: true, attributeFilter: ['class'] });
 
     // --- colour schemes ---------------------------------------------------------------------
-    const lookColors = [
-        ['var(--grey)', 'WindowText'],
-        ['rgb(0, 0, 0)', 'HighlightText'],
-        ['rgb(0, 128, 128)', 'HighlightText'],
-        ['rgb(192, 220, 192)', 'rgb(0, 0, 0)'],
-        // The desktop's inactive caption bar with light text. Browsers resolve the system
-        // colour InactiveCaption to white or a pale grey, under white HighlightText: a blue
-        // grey of the caption bar's kind stands in, with white on it at 5.4 : 1.
-        ['rgb(42, 111, 156)', 'rgb(255, 255, 255)'],
-        ['rgb(255, 255, 255)', 'rgb(0, 0, 0)'],
-        ['rgb(0, 0, 128)', 'rgb(255, 255, 0)'],
-    ];
+    // The seven schemes' window and text colours, from the window's (make_page.py).
+    const lookColors = JSON.parse(form.dataset.schemes);
     let lookIndex = 0;
-    let addIndex = 0;
+    let lookStep = 0;
     let curControl = null;
-    const tagged = [...form.querySelectorAll('[data-tag]')].filter((el) => {
-        const tag = Number(el.dataset.tag);
-        return (tag >= 1 && tag <= 5) || (tag >= 11 && tag <= 25);
-    });
+    const tagged = [...form.querySelectorAll('[data-look-text]')];
     const look = $('ButtonLook');
     look.addEventListener('mousedown', (e) => {
         // Only a plain left press steps forwards and a Shift+left press backwards; any other
         // key or button held, or the second press of a double click, steps by nothing.
         const others = e.altKey || e.ctrlKey || e.metaKey || e.buttons & ~1 || e.detail > 1;
-        if (e.button !== 0 || others) addIndex = 0;
-        else addIndex = e.shiftKey ? -1 : 1;
+        if (e.button !== 0 || others) lookStep = 0;
+        else lookStep = e.shiftKey ? -1 : 1;
     });
     look.addEventListener('click', () => {
-        lookIndex += addIndex;
-        if (lookIndex > 6) lookIndex = 0;
-        else if (lookIndex < 0) lookIndex = 6;
+        lookIndex += lookStep;
+        if (lookIndex > lookColors.length - 1) lookIndex = 0;
+        else if (lookIndex < 0) lookIndex = lookColors.length - 1;
         // The focus goes back without a scroll: the new colours stay in view.
         if (curControl && !curControl.disabled && curControl.offsetParent !== null) {
             curControl.focus({ preventScroll: true });

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""What web/make_page.py works out from the real form (ui/FormKVZ_Calcs.ui), in seconds and
-without a browser: the reading order, each field's caption, each group's subtotal, the tab
-stops, and the template filled in one pass.
+"""What web/make_page.py works out from the real form (ui/FormKVZ_Calcs.ui) and the window's
+facts (ui/formfacts.h), in seconds and without a browser: the reading order, each field's
+caption, each group's subtotal, the tab stops, the fields' grid on the touch layout, the
+facts as the page writes them, and the template filled in one pass.
 
 Usage: test_make_page.py [TEST...]
 """
@@ -17,17 +18,20 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 sys.path.insert(0, HERE)
 import make_page  # noqa: E402
+
+FORM = os.path.join(ROOT, "ui", "FormKVZ_Calcs.ui")
+FACTS = os.path.join(ROOT, "ui", "formfacts.h")
 from test_page import LABELS, READING_ORDER, TAB_ORDER  # noqa: E402
 
 
 class FormAsPage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        form = ET.parse(os.path.join(ROOT, "ui", "FormKVZ_Calcs.ui"))
+        form = ET.parse(FORM)
         # A bill of the right shape: every result label with a caption, all shown.
         bill = {"labels": [{"name": n, "caption": f"{n}: 1,00"} for n in LABELS],
                 "visible": {}}
-        cls.page = make_page.Page(form, bill)
+        cls.page = make_page.Page(form, bill, make_page.Facts(make_page.read_facts(FACTS), form))
         cls.html = cls.page.body()
         cls.ids = re.findall(r'\bid="([^"]+)"', cls.html)
 
@@ -57,6 +61,72 @@ class FormAsPage(unittest.TestCase):
         self.assertEqual(stops[0], "EditDayKWH")
         seen = [s for s in stops[1:] + stops[:1] if s != "RadioButton2"]
         self.assertEqual(seen, TAB_ORDER)
+
+
+    def test_fields_grid(self):
+        # The unit over the day and night rows, their captions beside it; the other fields'
+        # captions across both columns; every field in the last.
+        self.assertEqual(dict(self.page.grid), {
+            "Label1": "1 / 1 / 3 / 2", "Label4": "1 / 2", "EditDayKWH": "1 / 3",
+            "Label5": "2 / 2", "EditNightKWH": "2 / 3", "Label2": "3 / 1 / 4 / 3",
+            "EditDays": "3 / 3", "Label3": "4 / 1 / 5 / 3", "ComboBoxKVA": "4 / 3",
+            "Label17": "5 / 1 / 6 / 3", "ComboBoxFPA": "5 / 3"})
+
+    def test_look_text_marks(self):
+        marked = re.findall(r'\bid="([^"]+)" data-tag="(\d+)" data-look-text', self.html)
+        tags = dict(re.findall(r'\bid="([^"]+)" data-tag="(\d+)"', self.html))
+        self.assertEqual({n for n, _ in marked},
+                         {n for n, t in tags.items() if 1 <= int(t) <= 5 or 11 <= int(t) <= 25})
+        self.assertIn("LabelSumAll", {n for n, _ in marked})
+
+
+class WindowFacts(unittest.TestCase):
+    """The page's copy of the window's facts is made from ui/formfacts.h, the file the window
+    includes; what it cannot read stops the build."""
+
+    def facts_of(self, text):
+        import tempfile
+        with tempfile.NamedTemporaryFile("w", suffix=".h", delete=False, encoding="utf-8") as f:
+            f.write(text)
+        try:
+            return make_page.read_facts(f.name)
+        finally:
+            os.unlink(f.name)
+
+    def test_the_page_writes_the_window_facts(self):
+        facts = make_page.Facts(make_page.read_facts(FACTS), ET.parse(FORM))
+        self.assertEqual(facts.schemes(), [
+            ["var(--grey)", "WindowText"], ["#000000", "HighlightText"],
+            ["#008080", "HighlightText"], ["#c0dcc0", "#000000"],
+            ["rgb(42, 111, 156)", "HighlightText"], ["#ffffff", "#000000"],
+            ["#000080", "#ffff00"]])
+        self.assertEqual(facts.grey, "#808080")
+        style = facts.style()
+        for line in ('--faces: Tahoma, "Liberation Sans", Arial,', "--font-size: 11px;",
+                     "--statement-client-width: 634px;", "--statement-client-height: 516px;",
+                     "--memo-colour: #ffff00;", "--memo-font-size: 16px;",
+                     "--memo-w: 600px;", "--statement-ok-y: 456px;"):
+            self.assertIn(line, style)
+        self.assertEqual(facts.facts["kStatementCaption"], "Να ξεκαθαρίσουμε κάτι...")
+
+    def test_values_and_what_stops(self):
+        self.assertEqual(self.facts_of(
+            "// a { note }\ninline constexpr int kA[2][2] = { { 1, 0x1F }, {2,3} };\n"
+            "/* x = 1; */ inline constexpr const char *kB = \"Ημέρες\";\n"
+            "inline constexpr S kC[] = { { Role::Fixed, 0 } };"),
+            {"kA": [[1, 31], [2, 3]], "kB": "Ημέρες", "kC": [["Fixed", 0]]})
+        for text in ("inline constexpr int kA = 1 + 2;", "inline constexpr double kA = 1.5;",
+                     "inline constexpr int kA = { 1, ( };"):
+            with self.subTest(text):
+                with self.assertRaises(SystemExit):
+                    self.facts_of(text)
+
+    def test_first_scheme_is_the_form_grey(self):
+        # The window's form file and its first scheme name the same grey, or the build stops.
+        with open(FACTS, encoding="utf-8") as f:
+            text = f.read().replace("{ { Role::Fixed, 0x808080 }", "{ { Role::Fixed, 0x808081 }")
+        with self.assertRaises(SystemExit):
+            make_page.Facts(self.facts_of(text), ET.parse(FORM))
 
 
 class Template(unittest.TestCase):
