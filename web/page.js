@@ -126,6 +126,8 @@
     // once it has takes whatever the inputs hold then.
     function calculate(leave) {
         if (!bill) return Promise.resolve();
+        // The count of computations, which the tests read as they read the window's.
+        form.dataset.bills = String(Number(form.dataset.bills || 0) + 1);
         const reply = JSON.parse(bill.ccall('kvz_calculate', 'string',
             ['number', 'number', 'number', 'string', 'string', 'string', 'string'],
             [$('RadioButton1').checked ? 1 : 0, $('ComboBoxFPA').selectedIndex,

@@ -1,5 +1,8 @@
 // What each user action sets off in the main window: how many bills are computed, what the
-// fields and labels show, the error boxes, and the colour ring of the Look button.
+// fields and labels show, the error boxes, and the colour ring of the Look button. The rows
+// that the page runs as well are in tests/behaviour/table.json (test_behaviour.cpp); these are
+// the window's own: its lists' close-up, the order of a press, a box and a release, the
+// palette of each kind of control, the undo history, and more of each kind of row.
 
 #include "billing/parse.h"
 #include "modalwatcher.h"
@@ -83,7 +86,6 @@ private Q_SLOTS:
         const int none = Qt::NoModifier;
         for (const char *field : { "EditDayKWH", "EditNightKWH", "EditDays" }) {
             const QString f = QString::fromLatin1(field);
-            QTest::addRow("Enter in %s", field) << f << int(Qt::Key_Return) << none << 1;
             QTest::addRow("keypad Enter in %s", field)
                 << f << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
             QTest::addRow("Shift+Enter in %s", field)
@@ -93,15 +95,6 @@ private Q_SLOTS:
             QTest::addRow("a digit in %s", field) << f << int(Qt::Key_5) << none << 0;
             QTest::addRow("Escape in %s", field) << f << int(Qt::Key_Escape) << none << 0;
         }
-        QTest::newRow("Enter in the VAT list")
-            << u"ComboBoxFPA"_s << int(Qt::Key_Return) << none << 1;
-        QTest::newRow("Enter in the supply list")
-            << u"ComboBoxKVA"_s << int(Qt::Key_Return) << none << 0;
-        QTest::newRow("Down in the supply list")
-            << u"ComboBoxKVA"_s << int(Qt::Key_Down) << none << 1;
-        QTest::newRow("Down in the VAT list") << u"ComboBoxFPA"_s << int(Qt::Key_Down) << none << 1;
-        QTest::newRow("Up at the top of a list")
-            << u"ComboBoxFPA"_s << int(Qt::Key_Up) << none << 0;
     }
 
     void keys()
@@ -120,17 +113,6 @@ private Q_SLOTS:
         QCOMPARE(boxes->count(), 0);
         if (auto *e = qobject_cast<QLineEdit *>(w); e && computations == 1)
             QCOMPARE(e->selectedText(), e->text());
-    }
-
-    void enterComputesWhatWasTyped()
-    {
-        QLineEdit *day = edit("EditDayKWH");
-        QTest::keyClicks(day, u"801"_s);
-        QCOMPARE(caption(kvz::Label::DayEnergia),
-            u"Ενέργεια ημέρας: 89.65"_s); // typing commits nothing
-        QTest::keyClick(day, Qt::Key_Return);
-        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 62.88"_s);
-        QCOMPARE(day->selectedText(), u"801"_s);
     }
 
     void tabOutOfEachInput_data()
@@ -161,16 +143,6 @@ private Q_SLOTS:
             QCOMPARE(window->currentControl()->objectName(), to);
         else
             QCOMPARE(window->currentControl()->objectName(), from);
-    }
-
-    void movesBetweenButtonsComputeNothing()
-    {
-        focusOn(window->control("ButtonLook"));
-        const int before = computed();
-        QTest::keyClick(window->control("ButtonLook"), Qt::Key_Tab);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget()->objectName(), u"ButtonAbout"_s);
-        QCOMPARE(computed(), before);
     }
 
     void supplyListDroppedDown_data()
@@ -721,16 +693,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("modifiers"); // one click each; -1 a keyboard click
         QTest::addColumn<int>("scheme");
-        QTest::newRow("seven clicks come back") << QList<int>(7, int(Qt::NoModifier)) << 0;
-        QTest::newRow("Shift-click goes back") << QList<int> { int(Qt::ShiftModifier) } << 6;
         QTest::newRow("Ctrl-click stays")
             << QList<int> { int(Qt::NoModifier), int(Qt::ControlModifier) } << 1;
         QTest::newRow("Alt-click stays") << QList<int> { int(Qt::AltModifier) } << 0;
         QTest::newRow("Ctrl+Shift-click stays")
             << QList<int> { int(Qt::ControlModifier | Qt::ShiftModifier) } << 0;
-        QTest::newRow("keyboard before any press") << QList<int> { -1 } << 0;
-        QTest::newRow("keyboard reuses a back step")
-            << QList<int> { int(Qt::ShiftModifier), -1, -1 } << 4;
     }
 
     void ringSteps()

@@ -2,7 +2,8 @@
 """What web/make_page.py works out from the real form (ui/FormKVZ_Calcs.ui) and the window's
 facts (ui/formfacts.h), in seconds and without a browser: the reading order, each field's
 caption, each group's subtotal, the tab stops, the fields' grid on the touch layout, the
-facts as the page writes them, and the template filled in one pass.
+facts as the page writes them, HACKING's table of differences as the behaviour table makes
+it, and the template filled in one pass.
 
 Usage: test_make_page.py [TEST...]
 """
@@ -17,6 +18,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tests", "behaviour"))
+import differences  # noqa: E402
 import make_page  # noqa: E402
 
 FORM = os.path.join(ROOT, "ui", "FormKVZ_Calcs.ui")
@@ -127,6 +130,17 @@ class WindowFacts(unittest.TestCase):
             text = f.read().replace("{ { Role::Fixed, 0x808080 }", "{ { Role::Fixed, 0x808081 }")
         with self.assertRaises(SystemExit):
             make_page.Facts(self.facts_of(text), ET.parse(FORM))
+
+
+class DifferencesInHacking(unittest.TestCase):
+    def test_hacking_holds_the_behaviour_tables_differences(self):
+        with open(os.path.join(ROOT, "HACKING.md"), encoding="utf-8") as f:
+            hacking = f.read()
+        self.assertIn(differences.markdown() + "\n\n", hacking,
+                      "HACKING's table of differences is not tests/behaviour/differences.py's")
+        # Every difference the behaviour table names has its reason.
+        for window, page, why, test in differences.rows():
+            self.assertTrue(window and page and why and test)
 
 
 class Template(unittest.TestCase):

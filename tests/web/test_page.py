@@ -8,6 +8,7 @@ a desktop's size (1280 × 800), a tablet's (768 × 1024) and two phones' (360 ×
 390 × 844, touch where the engine's driver has it).
 """
 
+import json
 import os
 import sys
 import unittest
@@ -229,17 +230,6 @@ class DesktopPage(PageTest):
         self.b.click("Label2")
         self.assertEqual(self.focused(), "EditDays")
 
-    def test_night_field_follows_the_tariff(self):
-        self.type_over("EditNightKWH", "350")
-        self.b.click("RadioButton2")
-        self.settle()
-        self.assertEqual(self.value("EditNightKWH"), "0")
-        self.assertTrue(self.js("return document.getElementById('EditNightKWH').disabled"))
-        self.b.click("RadioButton1")
-        self.settle()
-        self.assertFalse(self.js("return document.getElementById('EditNightKWH').disabled"))
-        self.assertEqual(self.value("EditNightKWH"), "0")
-
     def test_click_into_a_selected_field_selects_all(self):
         # Wherever a click lands in a field, also one that has the focus with its text
         # selected, the whole text ends up selected, so typing replaces the number.
@@ -314,55 +304,6 @@ class DesktopPage(PageTest):
                     self.assertTrue(self.whole_text_selected())
                     self.assertEqual(self.text("LabelSumAll"), TOTAL)
                     self.assertEqual(self.boxes_shown(), 1)
-
-    def test_leaving_a_bad_field_then_typing(self):
-        # A bad field left for another control: once the box is closed, the focus is where
-        # the user moved it, as in the window, so that a number typed next lands there and
-        # never in the bad field; the interrupted click stays dropped (Κλείσε does not close
-        # the calculator). A click on a blank spot takes nothing that holds the focus: the
-        # bad field has it again, its whole text selected.
-        cases = [
-            ("Tab", "EditDayKWH", "8OO", lambda: self.b.press("Tab"), "EditNightKWH"),
-            ("Shift+Tab", "EditDays", "0", lambda: self.b.press("Tab", shift=True),
-             "EditNightKWH"),
-            ("a click on the days field", "EditDayKWH", "8OO",
-             lambda: self.b.click("EditDays"), "EditDays"),
-            ("a click on the day field", "EditDays", "0", lambda: self.b.click("EditDayKWH"),
-             "EditDayKWH"),
-            ("Tab to the supply list", "EditDays", "0", lambda: self.b.press("Tab"),
-             "ComboBoxKVA"),
-            ("a click on Κλείσε", "EditDays", "0", lambda: self.b.click("ButtonClose"),
-             "ButtonClose"),
-            ("a click on a blank spot", "EditDayKWH", "8OO",
-             lambda: self.b.click("GroupBox1-title"), "EditDayKWH"),
-        ]
-        for name, field, text, leave, lands in cases:
-            with self.subTest(name):
-                self.setUp()
-                self.b.click(field)
-                self.settle()
-                self.b.type(text)
-                leave()
-                self.assertEqual(self.wait_box(), ERRORS[field])
-                self.close_box_with("Enter")
-                self.assertEqual(self.focused(), lands)
-                self.assertTrue(self.js("return document.documentElement.dataset.ready && "
-                                        "document.getElementById('Closed').hidden"),
-                                "the calculator is still there")
-                self.assertEqual(self.boxes_shown(), 1)
-                self.assertEqual(self.js("return document.getElementById(arguments[0])"
-                                         ".getAttribute('aria-invalid')", field), "true")
-                if lands.startswith("Edit"):
-                    self.assertTrue(self.whole_text_selected())
-                    self.b.type("120")
-                    self.assertEqual(self.value(lands), "120")
-                    if lands != field:
-                        # The bad field is untouched, and the next commit finds it again.
-                        self.assertEqual(self.value(field), text)
-                        self.b.press("Enter")
-                        self.assertEqual(self.wait_box(), ERRORS[field])
-                        self.close_box_with("Enter")
-                        self.assertEqual(self.focused(), lands)
 
     def click_look(self, times=1, shift=False):
         """Clicks on Look, each click at another place of the button than the one before,
@@ -566,6 +507,104 @@ class DesktopPage(PageTest):
         if SHOTS:
             self.b.screenshot(os.path.join(SHOTS, f"{ENGINE}-form-495x546.png"),
                               "FormKVZ_Calcs")
+
+
+class BehaviourTable(PageTest):
+    """The rows of tests/behaviour/table.json, which the window runs too
+    (tests/ui/test_behaviour.cpp): each row's actions as a user does them, then what must
+    follow; where the page does otherwise, the row's `page` part says what and why."""
+
+    TABLE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                         "behaviour", "table.json")
+    KEYS = {"Enter": ("Enter", False), "Tab": ("Tab", False), "Shift+Tab": ("Tab", True),
+            "Escape": ("Escape", False), "Space": (" ", False), "Down": ("ArrowDown", False),
+            "Up": ("ArrowUp", False), "Right": ("ArrowRight", False)}
+
+    def bills(self):
+        return int(self.js("return Number(document.getElementById('FormKVZ_Calcs').dataset"
+                           ".bills || 0)"))
+
+    def captions(self):
+        return self.js("return arguments[0].map((n) => document.getElementById(n).textContent)",
+                       LABELS)
+
+    def act(self, action, seen):
+        verb, _, arg = action.partition(" ")
+        if verb == "set":
+            name, _, text = arg.partition(" ")
+            self.js("document.getElementById(arguments[0]).value = arguments[1]", name, text)
+        elif verb == "focus":
+            self.focus(arg)
+        elif verb == "type":
+            self.b.type(arg)
+        elif verb == "key":
+            if arg in self.KEYS:
+                self.b.press(*self.KEYS[arg])
+            else:
+                self.b.type(arg)
+        elif verb == "click":
+            name, _, shift = arg.partition(" ")
+            target = "GroupBox1-title" if name == "blank" else name
+            # Two clicks on one spot could be taken for a double click, whose second press
+            # steps the colour ring by nothing, as in the window.
+            self.side = 0.7 if getattr(self, "side", 0.3) == 0.3 else 0.3
+            self.b.click(target, self.side if name == "ButtonLook" else 0.5,
+                         shift=shift == "Shift")
+        elif verb == "ok":
+            seen.append(self.wait_box())
+            self.b.click("MessageBoxOK")
+            self.b.until("return !document.getElementById('MessageBox').open",
+                         "the box stayed open")
+        else:
+            self.fail(f"no such action: {action}")
+        self.settle()
+
+    def test_rows(self):
+        with open(self.TABLE, encoding="utf-8") as f:
+            rows = json.load(f)["rows"]
+        errors = {field: text for field, text in ERRORS.items()}
+        for row in rows:
+            with self.subTest(row["name"]):
+                page = row.get("page", {})
+                if "skip" in page:
+                    continue
+                self.setUp()
+                start, bills, shown = self.captions(), self.bills(), self.boxes_shown()
+                seen = []
+                for action in page.get("do", row["do"]):
+                    self.act(action, seen)
+                expect = {**row["expect"], **page.get("expect", {})}
+                # Every box that opened was closed by an ok of the row.
+                self.assertFalse(self.box_open(), "a box is still open")
+                self.assertEqual(self.boxes_shown() - shown, len(seen))
+                got = {}
+                if "bills" in expect:
+                    got["bills"] = self.bills() - bills
+                if "boxes" in expect:
+                    got["boxes"] = seen
+                    expect["boxes"] = [errors[f] for f in expect["boxes"]]
+                if "focus" in expect:
+                    got["focus"] = self.focused()
+                if "selected" in expect:
+                    got["selected"] = bool(self.whole_text_selected())
+                if "fields" in expect:
+                    got["fields"] = {n: self.value(n) for n in expect["fields"]}
+                if "night" in expect:
+                    got["night"] = not self.js(
+                        "return document.getElementById('EditNightKWH').disabled")
+                if "amounts" in expect:
+                    got["amounts"] = {n: self.text(n).split(": ")[-1] for n in expect["amounts"]}
+                if "changed" in expect:
+                    now = self.captions()
+                    got["changed"] = [n for n, a, b in zip(LABELS, start, now) if a != b]
+                if "hidden" in expect:
+                    got["hidden"] = self.js("return arguments[0].filter((n) => "
+                                            "document.getElementById(n).hidden)", LABELS)
+                if "scheme" in expect:
+                    got["scheme"] = int(self.look_index() or 0)
+                if "open" in expect:
+                    got["open"] = self.js("return document.getElementById('Closed').hidden")
+                self.assertEqual(got, expect)
 
 
 class EnglishPage(PageTest):
