@@ -1,98 +1,178 @@
 #!/usr/bin/python3
-"""The browser edition's figures: the page's size, its time to the first bill, and Lighthouse's
-mobile performance.
+"""The browser edition's figures, for one page or several side by side (a page before and
+after a change, measured in one run so that the machine's load falls on both alike).
 
-Usage: bench/web_page.py [PAGE_DIR] [RUNS [AUDITS]]   (default dist/web, 20 runs, 5 audits)
+Usage: bench/web_page.py [PAGE_DIR ...] [--runs N] [--audits N]
+       (default dist/web, 20 runs, 5 audits)
 
-Size: index.html and every file a visit loads beside it (manifest, icons, service worker),
-as they are and gzipped (-9), which is what a web server sends. Time: from the start of
-the navigation to the moment the first bill is in the labels (the page's own mark
-"kvz-first-bill"), opened from the folder in headless Chromium; the median, the fastest and
-the slowest of RUNS. Goals: 150 KB gzipped, 150 ms.
+Size: index.html, as it is and gzipped (-9), which is what a web server sends; the bill's
+WebAssembly inside it; and index.html with every file a visit loads beside it (manifest,
+icons, service worker). Time, opened from the folder in headless Chromium, the median, the
+fastest and the slowest of N runs: the first bill, from the start of the navigation to the
+moment it is in the labels (the page's own mark "kvz-first-bill"); and one recomputation,
+Enter in the day field with a new number, until the labels hold its bill (the mean of 200 in
+a row, each run). Goals: 45 KB gzipped, 150 ms to the first bill.
 
-Lighthouse: its mobile audit of the folder served from 127.0.0.1 with gzip, AUDITS times
-(tests/web/lighthouse.py; Lighthouse from NODE_PATH, or from the npm tools that
-scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the performance
-score, the total blocking time and the largest contentful paint, and of where the main thread
-spends its time until the page is idle. Goals: performance 95 or more, LCP 1.5 s or less, on
-a quiet machine.
+Lighthouse: its mobile audit of each folder served from 127.0.0.1 with gzip, N times, the
+pages taking turns (tests/web/lighthouse.py; Lighthouse from NODE_PATH, or from the npm tools
+that scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the performance
+score, the total blocking time and the largest contentful paint. Goals: performance 95 or
+more, TBT 200 ms or less, LCP 1.5 s or less, on this machine.
 """
 
+import argparse
+import base64
+import functools
 import glob
 import gzip
+import http.server
 import os
+import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
+import threading
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
-page_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "dist/web")
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 20
-audits = int(sys.argv[3]) if len(sys.argv) > 3 else 5
-
-loaded = ["index.html", "manifest.webmanifest", "sw.js", "icon-48.png", "icon-128.png",
+HERE = os.path.dirname(os.path.abspath(__file__))
+LOADED = ["index.html", "manifest.webmanifest", "sw.js", "icon-48.png", "icon-128.png",
           "icon-256.png", "icon.svg"]
-raw = packed = 0
-for name in loaded:
-    with open(os.path.join(page_dir, name), "rb") as f:
-        data = f.read()
-    raw += len(data)
-    packed += len(gzip.compress(data, 9, mtime=0))
-with open(os.path.join(page_dir, "index.html"), "rb") as f:
-    page = f.read()
-print(f"index.html: {len(page) / 1000:.1f} KB, gzipped {len(gzip.compress(page, 9)) / 1000:.1f} KB")
-print(f"the page with what it loads beside it: {raw / 1000:.1f} KB, gzipped {packed / 1000:.1f} KB"
-      " (goal 150 KB gzipped)")
 
-# One browser, as a household's is already running; each run a fresh navigation with the
-# browser's caches emptied, the first run left out (it also starts the browser's processes).
-profile = tempfile.mkdtemp(prefix="kvz-bench-")
-options = webdriver.ChromeOptions()
-options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
-for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update",
-             "--disable-sync", f"--user-data-dir={profile}", "--lang=el-GR"):
-    options.add_argument(flag)
-driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-times = []
-parts = []
-try:
-    for run in range(runs + 1):
-        driver.get("about:blank")
-        driver.execute_cdp_cmd("Network.clearBrowserCache", {})
-        driver.get("file://" + os.path.join(page_dir, "index.html"))
-        WebDriverWait(driver, 60).until(
-            lambda d: d.execute_script("return document.documentElement.dataset.ready"))
-        marks = driver.execute_script(
-            "return ['kvz-script', 'kvz-module', 'kvz-first-bill'].map("
-            "(n) => performance.getEntriesByName(n)[0].startTime)")
-        if run > 0:
-            times.append(marks[2])
-            parts.append(marks)
-finally:
-    driver.quit()
-    shutil.rmtree(profile, ignore_errors=True)
-print("of which: page read and script started {:.0f} ms, module ready {:.0f} ms, first bill {:.0f} ms"
-      " (medians, from the navigation)".format(*(statistics.median(p[i] for p in parts)
-                                              for i in range(3))))
-print(f"first bill after {statistics.median(times):.0f} ms (median of {runs}; "
-      f"{min(times):.0f} to {max(times):.0f} ms; goal 150 ms)")
+# 200 recomputations in a row, each from Enter in the day field with a number of its own; the
+# mean time of one, in ms.
+RECOMPUTE = """
+    const day = document.getElementById('EditDayKWH');
+    const total = document.getElementById('LabelSumAll');
+    const start = performance.now();
+    for (let i = 0; i < 200; ++i) {
+        day.value = String(700 + i);
+        day.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true}));
+    }
+    const took = (performance.now() - start) / 200;
+    return total.textContent ? took : -1;
+"""
 
-# Lighthouse's mobile audit: a mid-range phone, its CPU slowed four times, a slow 4G network.
-here = os.path.dirname(os.path.abspath(__file__))
-modules = [m for m in os.environ.get("NODE_PATH", "").split(os.pathsep) if m]
-modules += sorted(glob.glob(os.path.expanduser("~/.cache/kvz_calcs/npm-tools-*/node_modules")))
-found = [m for m in modules if os.path.isdir(os.path.join(m, "lighthouse"))]
-if audits < 1:
-    print("Lighthouse: no audit asked for")
-elif not found:
-    print("Lighthouse: not installed (scripts/web.sh --test installs it), left out")
-else:
-    env = dict(os.environ, NODE_PATH=found[0])
-    subprocess.run([sys.executable, os.path.join(here, "..", "tests", "web", "lighthouse.py"),
-                    page_dir, "--runs", str(audits), "--breakdown"], check=True, env=env)
+
+def sizes(page_dir):
+    with open(os.path.join(page_dir, "index.html"), "rb") as f:
+        page = f.read()
+    wasm = re.search(rb"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", page)
+    raw = packed = 0
+    for name in LOADED:
+        with open(os.path.join(page_dir, name), "rb") as f:
+            data = f.read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 9, mtime=0))
+    return {"page": len(page), "page_gz": len(gzip.compress(page, 9, mtime=0)),
+            "wasm": len(base64.b64decode(wasm.group(1))) if wasm else 0,
+            "visit": raw, "visit_gz": packed}
+
+
+def browser():
+    profile = tempfile.mkdtemp(prefix="kvz-bench-")
+    options = webdriver.ChromeOptions()
+    options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
+    for flag in ("--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update",
+                 "--disable-sync", f"--user-data-dir={profile}", "--lang=el-GR"):
+        options.add_argument(flag)
+    return webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options), profile
+
+
+def timings(dirs, runs):
+    """The first bill and one recomputation of each page, the pages taking turns; each run
+    a fresh navigation with the browser's caches emptied, the first left out (it also starts
+    the browser's processes)."""
+    driver, profile = browser()
+    first = {d: [] for d in dirs}
+    again = {d: [] for d in dirs}
+    try:
+        for run in range(runs + 1):
+            for d in dirs:
+                driver.get("about:blank")
+                driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+                driver.get("file://" + os.path.join(d, "index.html"))
+                WebDriverWait(driver, 60).until(
+                    lambda drv: drv.execute_script("return document.documentElement.dataset.ready"))
+                mark = driver.execute_script(
+                    "return performance.getEntriesByName('kvz-first-bill')[0].startTime")
+                took = driver.execute_script(RECOMPUTE)
+                if run > 0:
+                    first[d].append(mark)
+                    again[d].append(took)
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+    return first, again
+
+
+def lighthouse(dirs, audits):
+    modules = [m for m in os.environ.get("NODE_PATH", "").split(os.pathsep) if m]
+    modules += sorted(glob.glob(os.path.expanduser("~/.cache/kvz_calcs/npm-tools-*/node_modules")))
+    found = [m for m in modules if os.path.isdir(os.path.join(m, "lighthouse"))]
+    if audits < 1 or not found:
+        print("Lighthouse: " + ("no audit asked for" if audits < 1
+                                else "not installed (scripts/web.sh --test installs it), left out"))
+        return None
+    os.environ["NODE_PATH"] = found[0]
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+    import lighthouse as lh  # noqa: E402
+
+    servers, urls = [], {}
+    for d in dirs:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                 functools.partial(lh.Host, directory=d))
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        servers.append(server)
+        urls[d] = f"http://127.0.0.1:{server.server_address[1]}/index.html"
+    results = {d: {"performance": [], "tbt": [], "lcp": []} for d in dirs}
+    try:
+        for _ in range(audits):
+            for d in dirs:
+                r = lh.audit_once_more_if_it_failed(urls[d], None)
+                results[d]["performance"].append(r["categories"]["performance"]["score"] * 100)
+                results[d]["tbt"].append(r["audits"]["total-blocking-time"]["numericValue"])
+                results[d]["lcp"].append(r["audits"]["largest-contentful-paint"]["numericValue"])
+    finally:
+        for server in servers:
+            server.shutdown()
+            server.server_close()
+    return results
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("dirs", nargs="*", default=["dist/web"])
+    ap.add_argument("--runs", type=int, default=20)
+    ap.add_argument("--audits", type=int, default=5)
+    args = ap.parse_args()
+    dirs = [os.path.abspath(d) for d in args.dirs]
+    first, again = timings(dirs, args.runs)
+    audited = lighthouse(dirs, args.audits)
+    for d in dirs:
+        s = sizes(d)
+        print(f"\n{d}")
+        print(f"  index.html {s['page'] / 1000:.1f} KB, gzipped {s['page_gz'] / 1000:.1f} KB "
+              f"(goal 45 KB); its WebAssembly {s['wasm']:,} bytes")
+        print(f"  with what a visit loads beside it: {s['visit'] / 1000:.1f} KB, gzipped "
+              f"{s['visit_gz'] / 1000:.1f} KB")
+        f, a = first[d], again[d]
+        print(f"  first bill after {statistics.median(f):.0f} ms (median of {len(f)}; "
+              f"{min(f):.0f} to {max(f):.0f} ms; goal 150 ms)")
+        print(f"  one recomputation {statistics.median(a):.3f} ms (median of {len(a)}; "
+              f"{min(a):.3f} to {max(a):.3f} ms)")
+        if audited:
+            r = audited[d]
+            print(f"  Lighthouse mobile, medians of {len(r['performance'])}: performance "
+                  f"{statistics.median(r['performance']):.0f}, TBT {statistics.median(r['tbt']):.0f}"
+                  f" ms, LCP {statistics.median(r['lcp']):.0f} ms (goals 95, 200 ms, 1500 ms); "
+                  f"each: performance {', '.join(f'{v:.0f}' for v in r['performance'])}; TBT "
+                  f"{', '.join(f'{v:.0f}' for v in r['tbt'])}")
+
+
+if __name__ == "__main__":
+    main()

@@ -37,8 +37,20 @@ template <> inline SoftExtended extendedValue<SoftExtended>(const ExtendedConsta
 }
 #endif
 
+// The compact type rounds each tariff figure from its decimal text too, correctly at run time.
+template <> inline CompactExtended extendedValue<CompactExtended>(const ExtendedConstant &c)
+{
+    thread_local std::vector<std::pair<const ExtendedConstant *, CompactExtended>> cache;
+    for (const auto &[key, value] : cache) {
+        if (key == &c)
+            return value;
+    }
+    cache.emplace_back(&c, CompactExtended::fromDecimal(c.decimal));
+    return cache.back().second;
+}
+
 // Arithmetic faults (invalid operation, division by zero, overflow) of one bill: the x87
-// unit's status flags for the native type, MPFR's flags for the software one.
+// unit's status flags for the native type, the software types' own flags for them.
 template <class X> struct ArithmeticFaults {
     static void clear() { std::feclearexcept(FE_ALL_EXCEPT); }
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
@@ -47,13 +59,18 @@ template <class X> struct ArithmeticFaults {
         return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
     }
 #else
-    // WebAssembly keeps no floating-point status flags; its bills use the software type,
+    // WebAssembly keeps no floating-point status flags; its bills use the compact type,
     // which keeps its own.
     static bool raised()
     {
         return false;
     }
 #endif
+};
+
+template <> struct ArithmeticFaults<CompactExtended> {
+    static void clear() { CompactExtended::clearFaults(); }
+    static bool raised() { return CompactExtended::faultRaised(); }
 };
 
 #if defined(KVZ_HAVE_MPFR)

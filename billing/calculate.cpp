@@ -119,6 +119,8 @@ template <class X> BillCaptions captionsFor(const BillAmounts<X> &a, std::string
 #if defined(KVZ_NATIVE_EXTENDED)
 template BillCaptions captionsFor<long double>(const BillAmounts<long double> &, std::string_view);
 #endif
+template BillCaptions captionsFor<CompactExtended>(
+    const BillAmounts<CompactExtended> &, std::string_view);
 #if defined(KVZ_HAVE_MPFR)
 template BillCaptions captionsFor<SoftExtended>(
     const BillAmounts<SoftExtended> &, std::string_view);

@@ -15,6 +15,11 @@
 #define KVZ_NATIVE_EXTENDED 1
 #endif
 
+// The compact software type (compactextended.h) has the same format on plain 64-bit integer
+// arithmetic, without MPFR: `KVZ_COMPACT_EXTENDED` makes it the bill's type (the browser
+// edition's WebAssembly), and every build has it for the tests.
+#include "billing/compactextended.h"
+
 #if defined(KVZ_SOFT_EXTENDED) && !defined(KVZ_HAVE_MPFR)
 #error "KVZ_SOFT_EXTENDED needs the software type, which needs MPFR (KVZ_HAVE_MPFR)"
 #endif
@@ -22,13 +27,18 @@
 #include "billing/softextended.h"
 #endif
 
-#if defined(KVZ_SOFT_EXTENDED)
+#if defined(KVZ_COMPACT_EXTENDED)
+namespace kvz {
+using Extended = CompactExtended;
+}
+#elif defined(KVZ_SOFT_EXTENDED)
 namespace kvz {
 using Extended = SoftExtended;
 }
 #else
 static_assert(LDBL_MANT_DIG == 64,
-    "long double lacks a 64-bit significand here: configure with KVZ_SOFT_EXTENDED=ON");
+    "long double lacks a 64-bit significand here: configure with KVZ_SOFT_EXTENDED=ON or "
+    "KVZ_COMPACT_EXTENDED=ON");
 namespace kvz {
 using Extended = long double;
 }

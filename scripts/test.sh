@@ -8,9 +8,12 @@
 #   deb    the Debian packages for PCs, for Debian 12 and 13, each built in a clean root of
 #          its release, checked by that release's lintian, then installed with apt-get in a
 #          fresh root of its release, run (the window read over AT-SPI) and purged;
-#   fuzz   the fuzz targets, briefly, when clang is there;
+#   fuzz   the fuzz targets, briefly, when clang is there (the compact extended type's against
+#          the x87 unit and MPFR among them);
 #   asan   every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
 #   soft   every test again with the software extended arithmetic;
+#   compact the bill's tests and the golden bills with the compact extended arithmetic, the
+#          browser edition's, natively;
 #   aarch64-linux-gnu, arm-linux-gnueabihf (the window too), i686-linux-gnu and
 #   x86_64-w64-mingw32: the bill, kvz-bill and their tests built with Debian's cross
 #          compilers and run on the target through qemu-user or Wine, the golden bills
@@ -53,7 +56,7 @@ part "deb for Debian 13" deb_check trixie 1~deb13
 # The fuzz targets, briefly (a longer run: see README).
 fuzz() {
     cmake --workflow --preset fuzz
-    for target in fuzz_parse fuzz_calculate; do
+    for target in fuzz_parse fuzz_calculate fuzz_compactextended; do
         echo "fuzzing $target for 20 s"
         build/fuzz/fuzz/$target -max_total_time=20 -print_final_stats=1 2>&1 | tail -n 3
     done
@@ -62,6 +65,7 @@ if command -v clang++ >/dev/null; then part fuzz fuzz; fi
 
 part asan cmake --workflow --preset asan
 part soft cmake --workflow --preset soft
+part compact cmake --workflow --preset compact
 
 for target in aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu x86_64-w64-mingw32; do
     if [ "$target" = x86_64-w64-mingw32 ]; then

@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # Builds the browser edition: the bill in WebAssembly and the page generated from the form.
-#   1. installs what is missing (emscripten, and Debian's GMP and MPFR sources);
-#   2. builds GMP and MPFR for WebAssembly, once, into a cache folder outside the build tree
-#      (the bill's 80-bit extended arithmetic is MPFR's there: WebAssembly's long double is
-#      128-bit);
-#   3. builds the page: dist/web/index.html (one file that works opened from a folder), the
+#   1. installs what is missing (emscripten, node, the browsers of the tests);
+#   2. builds the page: dist/web/index.html (one file that works opened from a folder), the
 #      web-app manifest, the icons and the service worker beside it, and
-#      dist/KVZ_Calcs-<version>-web.zip holding that folder.
-# Usage: scripts/web.sh [--libs-only | --test | --serve [PORT]]
-#   --libs-only  stops after step 2;
+#      dist/KVZ_Calcs-<version>-web.zip holding that folder. The bill's 80-bit extended
+#      arithmetic is the compact software type there (billing/compactextended.h), as
+#      WebAssembly's long double is 128-bit; it needs no library.
+# Usage: scripts/web.sh [--test | --serve [PORT]]
 #   --test       builds, then runs the bill's tests under node, the page's in the three
 #                engines (Chromium, WebKitGTK, Firefox ESR) and Lighthouse's audit of it
 #                (ctest in build/web);
 #   --serve      builds, then serves dist/web on 127.0.0.1 (default port 8495) for a look.
-# KVZ_CACHE chooses the cache folder (default ~/.cache/kvz_calcs); runs at the same moment share
-# it, each cache built by one of them while the others wait (flock), in a folder of its own
-# that is moved into place once whole. SOURCE_DATE_EPOCH (default:
+# KVZ_CACHE chooses the cache folder of the tests' npm tools (default ~/.cache/kvz_calcs); runs
+# at the same moment share it, the tools installed by one of them while the others wait
+# (flock), in a folder of its own that is moved into place once whole. SOURCE_DATE_EPOCH (default:
 # the time of the checked-out commit) stamps the zip, so that the same commit gives the same
 # bytes.
 set -euo pipefail
@@ -37,81 +35,7 @@ elapsed() { echo "$(($(date +%s) - $1)) s"; }
 step "Packages"
 bash scripts/deps.sh web
 
-# --- 2. GMP and MPFR for WebAssembly -------------------------------------------------------
-libs=$cache/wasm-libs
 mkdir -p "$cache"
-emcc_version=$(emcc --version | sed -n 1p)
-gmp_version=$(apt-cache policy libgmp-dev | sed -n 's/^ *Candidate: //p')
-mpfr_version=$(apt-cache policy libmpfr-dev | sed -n 's/^ *Candidate: //p')
-# The sources' folder is taken out of what the objects record, so that the libraries do not
-# depend on where they were built.
-cflags_of() { echo "-Oz -ffile-prefix-map=$1/="; }
-libs_stamp=$(printf '%s\n' "$emcc_version" "$gmp_version" "$mpfr_version" "$(cflags_of SOURCE)" \
-    | sha256sum | cut -c1-16)
-
-# One run builds the libraries while any other waits for it; the build goes to a folder of
-# this run's own, which becomes the cache's only once whole.
-exec 8>"$cache/wasm-libs.lock"
-flock 8
-if [ -f "$libs/.kvz-stamp" ] && [ "$(cat "$libs/.kvz-stamp")" = "$libs_stamp" ]; then
-    echo "GMP and MPFR for WebAssembly: reusing $libs"
-else
-    step "GMP and MPFR for WebAssembly (about 6 minutes of CPU, once)"
-    t0=$(date +%s)
-    bash scripts/deb-src.sh "gmp and mpfr4"
-    work=$(mktemp -d "$cache/wasm-build.XXXXXX")
-    # shellcheck disable=SC2064 # the folder is known now
-    trap "rm -rf '$work'" EXIT
-    src_root=$work/src
-    cflags=$(cflags_of "$src_root")
-    # The libraries are built for their final folder (libtool and pkg-config keep it), into
-    # a staging root of this run's own (DESTDIR), then moved there.
-    stage=$work/stage
-    mkdir -p "$src_root"
-    (cd "$src_root" && apt-get source -qq gmp mpfr4) >/dev/null 2>&1 \
-        || (cd "$src_root" && apt-get source gmp mpfr4)
-    gmp_src=$(find "$src_root" -maxdepth 1 -type d -name 'gmp-*' | sed -n 1p)
-    mpfr_src=$(find "$src_root" -maxdepth 1 -type d -name 'mpfr4-*' | sed -n 1p)
-    # Debian's GMP tarball leaves out the manual; its folder's Makefile does nothing.
-    mkdir -p "$gmp_src/doc"
-    printf 'all:\n.DEFAULT:\n\t@:\n' >"$gmp_src/doc/Makefile.in"
-    log=$src_root/build.log
-    build_libs() { # each step only after the one before succeeded
-        cd "$gmp_src" \
-            && emconfigure ./configure --host=none --disable-assembly --enable-static \
-                --disable-shared --prefix="$libs" CFLAGS="$cflags" \
-            && emmake make -j"$jobs" && emmake make install DESTDIR="$stage" \
-            && cd "$mpfr_src" \
-            && emconfigure ./configure --host=none --enable-static --disable-shared \
-                --with-gmp-include="$stage$libs/include" --with-gmp-lib="$stage$libs/lib" \
-                --prefix="$libs" CFLAGS="$cflags" \
-            && emmake make -j"$jobs" && emmake make install DESTDIR="$stage"
-    }
-    if ! (build_libs) >"$log" 2>&1; then
-        tail -n 40 "$log"
-        exit 1
-    fi
-    built=$stage$libs
-    # libtool's notes and gmp.h name the staging and source folders, which are gone once
-    # the libraries are in place.
-    sed -i "s|$stage||g" "$built"/lib/*.la
-    sed -i "s|$src_root/=|SOURCE/=|g" "$built/include/gmp.h"
-    # The licences that the static libraries ask to travel with them.
-    mkdir -p "$built/licences"
-    cp "$gmp_src/COPYING.LESSERv3" "$built/licences/GMP-COPYING.LESSERv3"
-    cp "$gmp_src/COPYINGv3" "$built/licences/GMP-COPYINGv3"
-    cp "$mpfr_src/COPYING.LESSER" "$built/licences/MPFR-COPYING.LESSER"
-    echo "$gmp_version" >"$built/licences/GMP-VERSION"
-    echo "$mpfr_version" >"$built/licences/MPFR-VERSION"
-    echo "$libs_stamp" >"$built/.kvz-stamp"
-    rm -rf "$libs"
-    mv "$built" "$libs"
-    rm -rf "$work"
-    trap - EXIT
-    echo "GMP and MPFR built in $(elapsed "$t0")"
-fi
-flock -u 8
-[ "$mode" = --libs-only ] && exit 0
 
 # --- the page's test tools from npm: puppeteer-core (Firefox) and Lighthouse ----------------
 # Installed from the lock file beside the tests, once per lock file, into the cache.
@@ -143,7 +67,7 @@ if [ "$mode" = --test ]; then
     node_modules=$tools/node_modules
 fi
 
-# --- 3. the page ---------------------------------------------------------------------------
+# --- 2. the page ---------------------------------------------------------------------------
 step "The page"
 t0=$(date +%s)
 build=${KVZ_WEB_BUILD:-$repo/build/web}
@@ -152,13 +76,11 @@ mkdir -p "$repo/build"
 exec 6>"$repo/build/.web.lock"
 flock 6
 version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# pkg-config finds the WebAssembly MPFR only; node runs the bill's tests ("experimental
-# fetch" off: emscripten's loader under Debian's node expects it so).
-PKG_CONFIG_LIBDIR=$libs/lib/pkgconfig PKG_CONFIG_PATH='' \
-    emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKVZ_BUILD_GUI=OFF \
-    -DKVZ_HARDEN=OFF -DKVZ_WERROR=ON -DKVZ_STRICT_DEPENDENCIES=ON -DKVZ_SOFT_EXTENDED=ON \
-    -DKVZ_WEB_LICENCES="$libs/licences" -DCMAKE_EXE_LINKER_FLAGS="-L$libs/lib" \
-    -DKVZ_WEB_NODE_MODULES="$node_modules" \
+# node runs the bill's tests ("experimental fetch" off: emscripten's loader under Debian's node
+# expects it so).
+emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKVZ_BUILD_GUI=OFF \
+    -DKVZ_HARDEN=OFF -DKVZ_WERROR=ON -DKVZ_STRICT_DEPENDENCIES=ON -DKVZ_COMPACT_EXTENDED=ON \
+    -DKVZ_SOFT_EXTENDED=OFF -DKVZ_USE_MPFR=OFF -DKVZ_WEB_NODE_MODULES="$node_modules" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 rm -rf dist/web

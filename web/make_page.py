@@ -10,8 +10,8 @@ node, start_bill.js); their names come from that bill. The page's style and beha
 are put into the one HTML file, so that it works opened straight from a folder. Beside it go
 the web-app manifest, the icons and the service worker.
 
-Usage: make_page.py --ui FORM.ui --facts FORMFACTS.h --bill BILL.js --web WEB_DIR --icons ICON_DIR
-                    --licences DIR --version VERSION --out OUT_DIR
+Usage: make_page.py --ui FORM.ui --facts FORMFACTS.h --bill BILL.js --web WEB_DIR
+                    --icons ICON_DIR --version VERSION --out OUT_DIR
 """
 
 import argparse
@@ -476,7 +476,7 @@ def data_uri(path, mime):
 
 def main():
     ap = argparse.ArgumentParser()
-    for option in ("ui", "facts", "bill", "web", "icons", "licences", "version", "out"):
+    for option in ("ui", "facts", "bill", "web", "icons", "version", "out"):
         ap.add_argument(f"--{option}", required=True)
     args = ap.parse_args()
 
@@ -552,10 +552,6 @@ def main():
               .replace("@FILES@", json.dumps(files)))
     with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
-    licences = os.path.join(args.out, "licences")
-    os.makedirs(licences, exist_ok=True)
-    for name in sorted(os.listdir(args.licences)):
-        shutil.copyfile(os.path.join(args.licences, name), os.path.join(licences, name))
 
 
 if __name__ == "__main__":

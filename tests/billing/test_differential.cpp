@@ -1,7 +1,7 @@
-// The native 80-bit type and the software extended type give the same captions, byte for
-// byte: the worked bills, the band and minimum-charge limits, half-cent ties, the largest
-// inputs, and a seeded random sample. KVZ_DIFFERENTIAL_BILLS sets the sample size (a long
-// run: KVZ_DIFFERENTIAL_BILLS=1000000).
+// The native 80-bit type, the software extended type and the compact one give the same
+// captions, byte for byte: the worked bills, the band and minimum-charge limits, half-cent ties,
+// the largest inputs, and a seeded random sample. KVZ_DIFFERENTIAL_BILLS sets the sample size (a
+// long run: KVZ_DIFFERENTIAL_BILLS=1000000).
 
 #include "billing/bill.h"
 #include "billing/calculate.h"
@@ -18,14 +18,19 @@ namespace {
 
 using kvz::BillInputs;
 
+// The native type, the software type on MPFR and the compact one.
 bool sameCaptions(const BillInputs &in, std::string *first = nullptr)
 {
     const auto native = kvz::captionsFor(kvz::computeBillWith<long double>(in), ",");
     const auto soft = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
+    const auto compact = kvz::captionsFor(kvz::computeBillWith<kvz::CompactExtended>(in), ",");
     for (int i = 0; i < kvz::kLabelCount; ++i) {
-        if (native.visible[i] != soft.visible[i] || native.captions[i] != soft.captions[i]) {
+        if (native.visible[i] != soft.visible[i] || native.captions[i] != soft.captions[i]
+            || native.visible[i] != compact.visible[i]
+            || native.captions[i] != compact.captions[i]) {
             if (first)
-                *first = native.captions[i] + " | " + soft.captions[i];
+                *first
+                    = native.captions[i] + " | " + soft.captions[i] + " | " + compact.captions[i];
             return false;
         }
     }

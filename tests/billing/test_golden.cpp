@@ -136,7 +136,7 @@ constexpr std::uint64_t kSeed = 20261215;
 
 int writeTable(const char *path)
 {
-#if defined(KVZ_NATIVE_EXTENDED) && !defined(KVZ_SOFT_EXTENDED)
+#if defined(KVZ_NATIVE_EXTENDED) && !defined(KVZ_SOFT_EXTENDED) && !defined(KVZ_COMPACT_EXTENDED)
     std::FILE *out = std::fopen(path, "w");
     if (!out)
         return 1;
