@@ -52,6 +52,11 @@ inline constexpr const char *kFaces[] = { "Tahoma", "Liberation Sans", "Arial", 
     "Roboto", "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans" };
 inline constexpr int kFontPixelSize = 11;
 
+// --- the message boxes ---------------------------------------------------------------------
+
+inline constexpr const char *kErrorCaption = "Error";
+inline constexpr const char *kInformationCaption = "Information";
+
 // --- the position statement window -----------------------------------------------------------
 
 inline constexpr const char *kStatementCaption = "Να ξεκαθαρίσουμε κάτι...";

@@ -403,8 +403,8 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
     ui_->EditNightKWH->setEnabled(outcome.night.enabled);
 
     if (const kvz::InputError *error = outcome.error()) {
-        showMessageBox(
-            QMessageBox::Critical, QStringLiteral("Error"), toQString(error->message), this);
+        showMessageBox(QMessageBox::Critical, QString::fromUtf8(formfacts::kErrorCaption),
+            toQString(error->message), this);
         return;
     }
     const kvz::BillCaptions &bill = *outcome.captions();

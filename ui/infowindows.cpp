@@ -88,8 +88,8 @@ QString keepFiguresWhole(const QString &text)
 
 void showInformationBox(QWidget *parent, const QString &text)
 {
-    showMessageBox(
-        QMessageBox::Information, u"Information"_s, keepFiguresWhole(withLineBreaks(text)), parent);
+    showMessageBox(QMessageBox::Information, QString::fromUtf8(formfacts::kInformationCaption),
+        keepFiguresWhole(withLineBreaks(text)), parent);
 }
 
 QDialog *createPositionWindow(QWidget *owner)

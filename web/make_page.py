@@ -510,6 +510,8 @@ def main():
         "GREY": facts.grey,
         "SCHEMES": esc(json.dumps(facts.schemes())),
         "STATEMENT_CAPTION": esc(facts.facts["kStatementCaption"]),
+        "ERROR_CAPTION": esc(facts.facts["kErrorCaption"]),
+        "INFORMATION_CAPTION": esc(facts.facts["kInformationCaption"]),
         "LAYOUT": read("layout.js"),
         "BILL": bill.replace("</script", "<\\/script"),
         "SCRIPT": read("page.js"),

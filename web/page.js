@@ -94,7 +94,8 @@
 
     function messageBox(kind, text, leave) {
         box.className = 'box ' + kind;
-        $('MessageBoxCaption').textContent = kind === 'error' ? 'Error' : 'Information';
+        // The window's captions (make_page.py writes them).
+        $('MessageBoxCaption').textContent = box.dataset[kind];
         // Each CR, LF and CR LF is one line break.
         withLinks($('MessageBoxText'), text.replace(/\r\n?/g, '\n'));
         return showModal(box, $('MessageBoxOK'), leave);

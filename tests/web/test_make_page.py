@@ -110,7 +110,9 @@ class WindowFacts(unittest.TestCase):
                      "--memo-colour: #ffff00;", "--memo-font-size: 16px;",
                      "--memo-w: 600px;", "--statement-ok-y: 456px;"):
             self.assertIn(line, style)
-        self.assertEqual(facts.facts["kStatementCaption"], "Να ξεκαθαρίσουμε κάτι...")
+        self.assertEqual([facts.facts[k] for k in ("kStatementCaption", "kErrorCaption",
+                                                   "kInformationCaption")],
+                         ["Να ξεκαθαρίσουμε κάτι...", "Error", "Information"])
 
     def test_values_and_what_stops(self):
         self.assertEqual(self.facts_of(
