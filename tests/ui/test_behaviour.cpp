@@ -98,6 +98,7 @@ class TestBehaviour : public QObject {
         } else if (verb == "key"_L1) {
             static const QHash<QString, QPair<Qt::Key, Qt::KeyboardModifiers>> keys = {
                 { u"Enter"_s, { Qt::Key_Return, Qt::NoModifier } },
+                { u"Shift+Enter"_s, { Qt::Key_Return, Qt::ShiftModifier } },
                 { u"Tab"_s, { Qt::Key_Tab, Qt::NoModifier } },
                 { u"Shift+Tab"_s, { Qt::Key_Backtab, Qt::ShiftModifier } },
                 { u"Escape"_s, { Qt::Key_Escape, Qt::NoModifier } },
@@ -125,14 +126,25 @@ class TestBehaviour : public QObject {
                 at = middleOf(control(words.value(1)));
             }
             QTest::mouseClick(handle, Qt::LeftButton, mods, at);
-        } else if (verb == "close-up"_L1) {
-            auto *list = qobject_cast<QComboBox *>(control(arg));
+        } else if (verb == "close-up"_L1 || verb == "pick"_L1) {
+            auto *list = qobject_cast<QComboBox *>(control(words.value(1)));
             list->showPopup();
             QAbstractItemView *view = list->view();
             if (!QTest::qWaitFor([view] { return view->isVisible(); }))
                 return false;
-            QTest::keyClick(view, Qt::Key_Escape);
+            if (verb == "pick"_L1) {
+                // Picked in the open list with the keyboard, as the mouse would pick it.
+                view->setCurrentIndex(view->model()->index(words.value(2).toInt(), 0));
+                QTest::keyClick(view, Qt::Key_Return);
+            } else {
+                QTest::keyClick(view, Qt::Key_Escape);
+            }
             if (!QTest::qWaitFor([view] { return !view->isVisible(); }))
+                return false;
+            // Without a window manager (offscreen) nobody hands the activation back to the
+            // window once its list's popup has gone.
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window.get()))
                 return false;
         } else if (verb == "ok"_L1) {
             // The watcher closes every box by its OK as it opens; here the box must have

@@ -516,7 +516,8 @@ class BehaviourTable(PageTest):
 
     TABLE = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                          "behaviour", "table.json")
-    KEYS = {"Enter": ("Enter", False), "Tab": ("Tab", False), "Shift+Tab": ("Tab", True),
+    KEYS = {"Enter": ("Enter", False), "Shift+Enter": ("Enter", True), "Tab": ("Tab", False),
+            "Shift+Tab": ("Tab", True),
             "Escape": ("Escape", False), "Space": (" ", False), "Down": ("ArrowDown", False),
             "Up": ("ArrowUp", False), "Right": ("ArrowRight", False)}
 
