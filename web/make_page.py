@@ -402,6 +402,7 @@ class Page:
         # first, over the rows of the fields just right of it on the form.
         self.grid = []
         rows = {f.get("name"): i + 1 for i, f in enumerate(inputs)}
+        shared = set()  # the rows whose first column such a label takes
         for lab in sorted(field_labels, key=reading_order):
             if lab.get("name") not in captioned:
                 self.label(lab, pad + "  ")
@@ -412,8 +413,7 @@ class Page:
                 spanned = sorted(rows[f.get("name")] for f in right
                                  if prop(f, "geometry")[0] == nearest)
                 self.grid.append((lab.get("name"), f"{spanned[0]} / 1 / {spanned[-1] + 1} / 2"))
-        shared = {row for _, area in self.grid
-                  for row in range(int(area.split(" / ")[0]), int(area.split(" / ")[2]))}
+                shared.update(range(spanned[0], spanned[-1] + 1))
         for field in inputs:
             row = rows[field.get("name")]
             for lab in captions.get(field.get("name"), []):
@@ -445,7 +445,6 @@ class Page:
         if unknown:
             raise SystemExit(f"make_page.py: no way to show {sorted(unknown)}")
         return "\n".join(self.parts)
-
 
     def flow_style(self):
         """The fields' places in the touch layout's grid (page.css, .fields), after body()."""
