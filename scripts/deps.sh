@@ -12,7 +12,8 @@
 #   windows  what scripts/windows.sh needs to build and check the Windows program;
 #   web      what scripts/web.sh needs to build the browser edition, and its tests' browser;
 #   release  that, the test set and what scripts/release.sh needs: NSIS, osslsigncode.
-#   deb-arm64, deb-armhf, check, check-arm64, check-armhf: the sets of scripts/root.sh's roots.
+#   ci-arm64, ci-armhf, deb-arm64, deb-armhf, check, check-arm64, check-armhf: the sets of
+#            scripts/root.sh's roots.
 set -euo pipefail
 
 list=
@@ -50,6 +51,13 @@ test | release)
 roots) packages=(mmdebstrap) ;;
 windows) ;;
 web) packages=("${web[@]}") ;;
+ci-arm64 | ci-armhf)
+    # The ci set, a cross compiler with the release's Qt, MPFR and GMP for the CPU, and qemu
+    # to run the tests: where the ARM builds' tests run on a release of their own.
+    packages=("${base[@]}" "${native_tests[@]}" googletest qemu-user-static)
+    # shellcheck disable=SC2207 # the names hold no blanks
+    if [ "$set_name" = ci-arm64 ]; then packages+=($(cross arm64 aarch64-linux-gnu))
+    else packages+=($(cross armhf arm-linux-gnueabihf)); fi ;;
 deb-arm64 | deb-armhf)
     packages=(cmake make pkgconf qt6-base-dev imagemagick dpkg-dev file lintian git)
     # shellcheck disable=SC2207 # the names hold no blanks
@@ -60,7 +68,7 @@ check)
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
               at-spi2-core python3-pyatspi x11-utils xdotool imagemagick) ;;
 check-arm64 | check-armhf) packages=(python3 locales file) ;;
-*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|web|release|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
+*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|web|release|ci-arm64|ci-armhf|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
    exit 2 ;;
 esac
 if [ "$set_name" = windows ] || [ "$set_name" = release ]; then

@@ -3,8 +3,9 @@
 # CMakePresets.json (configure, build, test), and says how long each part took:
 #   scripts/shellcheck.sh over the project's shell scripts, scripts/format.sh --check over
 #          its C and C++ files;
-#   ci     every test, warnings as errors, on this machine (Debian 12, Qt 6.4);
-#   ci on Debian 13: the same, in a clean Debian 13 root (Qt 6.8, GCC 14; scripts/root.sh);
+#   ci     every test, warnings as errors, on this machine;
+#   ci on Debian 12 and 13: the same, in a clean root of each release (Qt 6.4 and GCC 12, Qt
+#          6.8 and GCC 14; scripts/root.sh), whatever this machine runs;
 #   deb    the Debian packages for PCs, for Debian 12 and 13, each built in a clean root of
 #          its release, checked by that release's lintian, then installed with apt-get in a
 #          fresh root of its release, run (the window read over AT-SPI) and purged;
@@ -14,10 +15,13 @@
 #   soft   every test again with the software extended arithmetic;
 #   compact the bill's tests and the golden bills with the compact extended arithmetic, the
 #          browser edition's, natively;
-#   aarch64-linux-gnu, arm-linux-gnueabihf (the window too), i686-linux-gnu and
-#   x86_64-w64-mingw32: the bill, kvz-bill and their tests built with Debian's cross
-#          compilers and run on the target through qemu-user or Wine, the golden bills
-#          included;
+#   aarch64-linux-gnu, arm-linux-gnueabihf on Debian 12 and 13: the window, the bill,
+#          kvz-bill and all their tests built with the release's cross compiler against its
+#          Qt, MPFR and GMP for the CPU (Debian's and Raspberry Pi OS's 64- and 32-bit ARM),
+#          in a clean root of each release, and run there under qemu-user;
+#   i686-linux-gnu and x86_64-w64-mingw32: the bill, kvz-bill and their tests built with
+#          Debian's cross compilers and run on the target through qemu-user or Wine;
+#          the golden bills are among the tests of every target;
 #   web    the browser edition (scripts/web.sh): the bill's tests and the golden bills in
 #          WebAssembly under node, the page in Chromium, WebKitGTK and Firefox ESR at a
 #          desktop's, a tablet's and two phones' sizes, and Lighthouse's mobile audit.
@@ -42,6 +46,7 @@ part shellcheck bash scripts/shellcheck.sh
 part clang-format bash scripts/format.sh --check
 
 part ci cmake --workflow --preset ci
+part "ci on Debian 12 (Qt 6.4)" bash scripts/root.sh bookworm ci cmake --workflow --preset ci
 part "ci on Debian 13 (Qt 6.8)" bash scripts/root.sh trixie ci cmake --workflow --preset ci
 
 # The Debian packages for PCs as a household gets them, each on its own release.
@@ -67,7 +72,17 @@ part asan cmake --workflow --preset asan
 part soft cmake --workflow --preset soft
 part compact cmake --workflow --preset compact
 
-for target in aarch64-linux-gnu arm-linux-gnueabihf i686-linux-gnu x86_64-w64-mingw32; do
+for release in bookworm trixie; do
+    for target in aarch64-linux-gnu arm-linux-gnueabihf; do
+        case $target in
+        aarch64-linux-gnu) set=ci-arm64 ;;
+        *) set=ci-armhf ;;
+        esac
+        part "$target on Debian $([ "$release" = bookworm ] && echo 12 || echo 13)" \
+            bash scripts/root.sh "$release" "$set" cmake --workflow --preset "$target"
+    done
+done
+for target in i686-linux-gnu x86_64-w64-mingw32; do
     if [ "$target" = x86_64-w64-mingw32 ]; then
         # One Wine server for the whole run, instead of one start-up per test, in the prefix
         # the toolchain file gives the tests. The prefix is made first, away from ctest's
