@@ -53,19 +53,16 @@ template <> inline CompactExtended extendedValue<CompactExtended>(const Extended
 // unit's status flags for the native type, the software types' own flags for them.
 template <class X> struct ArithmeticFaults {
     static void clear() { std::feclearexcept(FE_ALL_EXCEPT); }
+    static bool raised()
+    {
 #if defined(FE_INVALID) && defined(FE_DIVBYZERO) && defined(FE_OVERFLOW)
-    static bool raised()
-    {
         return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
-    }
 #else
-    // WebAssembly keeps no floating-point status flags; its bills use the compact type,
-    // which keeps its own.
-    static bool raised()
-    {
+        // WebAssembly keeps no floating-point status flags; its bills use the compact type,
+        // which keeps its own.
         return false;
-    }
 #endif
+    }
 };
 
 template <> struct ArithmeticFaults<CompactExtended> {

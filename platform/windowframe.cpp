@@ -83,8 +83,8 @@ public:
         const auto *change = static_cast<const xcb_property_notify_event_t *>(message);
         if (change->atom == atom_ && change->window == xcb_window_t(window_->internalWinId())) {
             // Qt itself reads the event after this filter: the callback comes once it has.
-            QMetaObject::invokeMethod(
-                this, [this] { onReport_(); }, Qt::QueuedConnection);
+            const auto report = [this] { onReport_(); };
+            QMetaObject::invokeMethod(this, report, Qt::QueuedConnection);
         }
         return false;
     }

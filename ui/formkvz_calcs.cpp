@@ -52,14 +52,14 @@ QString windowFontFamily()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
+// A title bar with the system menu, minimise and close; on Windows a single border without
+// the sizing frame (WS_THICKFRAME), as the window's size is fixed.
+constexpr Qt::WindowFlags kWindowFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+    | Qt::MSWindowsFixedSizeDialogHint;
+
 TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
-    : QWidget(parent,
-        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowMinimizeButtonHint
-            | Qt::WindowCloseButtonHint
-            // Windows: a single border without the sizing frame (WS_THICKFRAME), as the
-            // window's size is fixed.
-            | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, kWindowFlags)
     , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
 {
     static const bool accessibleFactory = [] {

@@ -20,12 +20,13 @@ namespace {
 
 // The statement window closes by its OK button only: its frame has no button and no system
 // menu, and Esc, which closes a Qt dialog, does nothing here.
+constexpr Qt::WindowFlags kPositionFlags
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+
 class PositionWindow : public QDialog {
 public:
     explicit PositionWindow(QWidget *owner)
-        : QDialog(owner,
-            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                | Qt::MSWindowsFixedSizeDialogHint)
+        : QDialog(owner, kPositionFlags)
     {
     }
 

@@ -35,6 +35,12 @@ QRect outerFrame(const QWidget *w)
     return w->windowHandle() ? w->windowHandle()->frameGeometry() : w->frameGeometry();
 }
 
+// A rectangle's place and size, for a failure's message.
+QString placeText(const QRect &r)
+{
+    return u"%1,%2 %3×%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 #if defined(KVZ_HAVE_XCB)
 xcb_connection_t *x11Connection()
 {
@@ -311,11 +317,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY_WITH_TIMEOUT(outerFrame(&window) != window.geometry(), 30000);
         QTRY_VERIFY2_WITH_TIMEOUT(centreOffset(&window) <= 1,
-            qPrintable(u"main window frame %1,%2 %3×%4"_s.arg(outerFrame(&window).x())
-                           .arg(outerFrame(&window).y())
-                           .arg(outerFrame(&window).width())
-                           .arg(outerFrame(&window).height())),
-            30000);
+            qPrintable(u"main window frame "_s + placeText(outerFrame(&window))), 30000);
         QCOMPARE(window.size(), QSize(495, 546));
 
         ModalWatcher windows;
@@ -330,8 +332,7 @@ private Q_SLOTS:
             const QRect f = outerFrame(w);
             problem = f.size() == kPositionOuterSize && centreOffset(w) <= 1
                 ? QString()
-                : u"position window frame %1,%2 %3×%4"_s.arg(f.x()).arg(f.y()).arg(f.width()).arg(
-                    f.height());
+                : u"position window frame "_s + placeText(f);
         };
         QTest::mouseClick(window.control("ButtonThesi"), Qt::LeftButton);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
