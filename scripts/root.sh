@@ -104,6 +104,9 @@ unshare --mount --propagation private --pid --fork bash -c '
     set -e
     root=$1 repo=$2 release=$3
     shift 3
+    # The root a mount point of its own, as a system'"'"'s / is: so that a root made inside this
+    # one (the test command run on a release in its root) can make its mounts private too.
+    mount --bind "$root" "$root"
     mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
