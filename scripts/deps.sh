@@ -43,9 +43,10 @@ case $set_name in
 run) packages=("${base[@]}") ;;
 ci) packages=("${base[@]}" "${native_tests[@]}") ;;
 test | release)
-    packages=("${base[@]}" "${native_tests[@]}" clang shellcheck clang-format mmdebstrap nsis
-              googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix qemu-user-static wine
-              wine64 "${web[@]}")
+    # clang's sanitizer and fuzzer runtimes are a package of their own on Debian 13.
+    packages=("${base[@]}" "${native_tests[@]}" clang libclang-rt-dev shellcheck clang-format
+              mmdebstrap nsis googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
+              qemu-user-static wine wine64 "${web[@]}")
     # shellcheck disable=SC2207 # the names hold no blanks
     packages+=($(cross arm64 aarch64-linux-gnu) $(cross armhf arm-linux-gnueabihf)) ;;
 roots) packages=(mmdebstrap) ;;
