@@ -101,12 +101,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
     if (!same(c, n) || fault != nativeFault)
         std::abort();
 
-    // MPFR, whose range is wider, where the result is a normal number of the format.
+    // MPFR, whose range is wider, where the result is a normal number of the format and so
+    // is MPFR's: just below the least normal number the format rounds on the subnormal grid,
+    // where a tie can round up to that number (the x87 unit, above, judges those).
     if (c.isFinite() && c.significand() >> 63 && !(op == 3 && b.significand() == 0)) {
         const SoftExtended s = apply(op, toSoft(a), toSoft(b));
         const kvz::Decomposed d = kvz::decompose(s);
         const kvz::Decomposed e = kvz::decompose(c);
-        if (d.mantissa != e.mantissa || d.exponent != e.exponent || d.negative != e.negative)
+        const bool normal = d.exponent + 63 >= CompactExtended::kMinExponent
+            && d.exponent + 63 <= CompactExtended::kMaxExponent;
+        if (normal
+            && (d.mantissa != e.mantissa || d.exponent != e.exponent || d.negative != e.negative))
             std::abort();
     }
     return 0;

@@ -280,6 +280,9 @@ TEST(CompactExtended, HardCases)
         { "below the least subnormal", Op::Multiply, v(false, -16382, 1), v(false, -3, top) },
         { "a subnormal carried into a normal", Op::Add, v(false, -16382, ones >> 1),
             v(false, -16382, 1) },
+        // Half-way between the largest subnormal and the least normal number: up to the even.
+        { "a tie rounded up to the least normal", Op::Divide, v(false, -1, ones),
+            v(true, 16382, top) },
         { "by zero", Op::Divide, v(false, 0, top), CompactExtended() },
         { "zero by zero", Op::Divide, CompactExtended(), CompactExtended() },
         { "infinity less infinity", Op::Subtract, CompactExtended(HUGE_VAL),
