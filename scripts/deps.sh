@@ -28,10 +28,12 @@ base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev font
 native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
               file lintian dpkg-dev git)
-# The browser edition's compiler, and the three engines its tests drive: Chromium, WebKitGTK
-# (on a virtual X display) and Firefox ESR (through puppeteer-core from npm).
-web=(emscripten nodejs python3 zip unzip chromium chromium-driver python3-selenium
-     webkit2gtk-driver firefox-esr xvfb xauth x11-utils fonts-liberation2 locales)
+# The browser edition's compiler and build tools (GoogleTest's sources for the bill's tests
+# in WebAssembly), and the three engines its tests drive: Chromium, WebKitGTK (on a virtual X
+# display) and Firefox ESR (through puppeteer-core from npm).
+web=(emscripten cmake make googletest nodejs python3 zip unzip chromium chromium-driver
+     python3-selenium webkit2gtk-driver firefox-esr xvfb xauth x11-utils fonts-liberation2
+     locales)
 # npm comes with some builds of nodejs and is a package of its own in Debian's.
 command -v npm >/dev/null || web+=(npm)
 cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
