@@ -12,6 +12,7 @@ places are CSS pixels of the viewport. Keys are named as the DOM names them ("Ta
 """
 
 import glob
+import inspect
 import json
 import os
 import shutil
@@ -99,10 +100,16 @@ class SeleniumBrowser(Browser):
             os.environ.update(LANGUAGE=language.replace("-", "_"),
                               LANG=language.replace("-", "_") + ".UTF-8")
             os.environ.pop("LC_ALL", None)
+            driver = shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver"
             try:
-                self.driver = webdriver.WebKitGTK(
-                    executable_path=shutil.which("WebKitWebDriver") or "/usr/bin/WebKitWebDriver",
-                    options=options)
+                # Selenium 4.8 (Debian 12) takes the driver's path, newer ones (Debian 13) a
+                # service.
+                if "service" in inspect.signature(webdriver.WebKitGTK.__init__).parameters:
+                    from selenium.webdriver.webkitgtk.service import Service
+
+                    self.driver = webdriver.WebKitGTK(service=Service(driver), options=options)
+                else:
+                    self.driver = webdriver.WebKitGTK(executable_path=driver, options=options)
             finally:
                 for k, v in saved.items():
                     if v is None:
