@@ -40,6 +40,12 @@ cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages ar
     echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
         "libgmp-dev:$1"
 }
+cross_for() { # cross() for the CPU that a root's set is named after (…-arm64, …-armhf)
+    case $1 in
+    *-arm64) cross arm64 aarch64-linux-gnu ;;
+    *-armhf) cross armhf arm-linux-gnueabihf ;;
+    esac
+}
 packages=()
 case $set_name in
 run) packages=("${base[@]}") ;;
@@ -59,13 +65,11 @@ ci-arm64 | ci-armhf)
     # to run the tests: where the ARM builds' tests run on a release of their own.
     packages=("${base[@]}" "${native_tests[@]}" googletest qemu-user-static)
     # shellcheck disable=SC2207 # the names hold no blanks
-    if [ "$set_name" = ci-arm64 ]; then packages+=($(cross arm64 aarch64-linux-gnu))
-    else packages+=($(cross armhf arm-linux-gnueabihf)); fi ;;
+    packages+=($(cross_for "$set_name")) ;;
 deb-arm64 | deb-armhf)
     packages=(cmake make pkgconf qt6-base-dev imagemagick dpkg-dev file lintian git)
     # shellcheck disable=SC2207 # the names hold no blanks
-    if [ "$set_name" = deb-arm64 ]; then packages+=($(cross arm64 aarch64-linux-gnu))
-    else packages+=($(cross armhf arm-linux-gnueabihf)); fi ;;
+    packages+=($(cross_for "$set_name")) ;;
 check)
     # What the package's check runs beside it; the package brings its own libraries.
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
