@@ -30,10 +30,11 @@ native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils a
               file lintian dpkg-dev git)
 # The browser edition's compiler and build tools (GoogleTest's sources for the bill's tests
 # in WebAssembly), and the three engines its tests drive: Chromium, WebKitGTK (on a virtual X
-# display) and Firefox ESR (through puppeteer-core from npm).
+# display, its window given the focus by xdotool) and Firefox ESR (through puppeteer-core from
+# npm); pdftotext reads the page as printed.
 web=(emscripten cmake make googletest nodejs python3 zip unzip chromium chromium-driver
-     python3-selenium webkit2gtk-driver firefox-esr xvfb xauth x11-utils fonts-liberation2
-     locales)
+     python3-selenium webkit2gtk-driver firefox-esr xvfb xauth x11-utils xdotool
+     poppler-utils fonts-liberation2 locales)
 # npm comes with some builds of nodejs and is a package of its own in Debian's.
 command -v npm >/dev/null || web+=(npm)
 cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for

@@ -284,11 +284,14 @@ class Page:
         if result and prop(widget, "toolTip"):
             self.hint(prop(widget, "toolTip"), pad)
 
-    def hint(self, text, pad):
+    def hint(self, text, pad, look=False):
         """A hint as a line under what it is about, which the touch layout shows: a finger
         never brings up a tooltip. A screen reader has it already, as the element's
-        description (its title)."""
-        self.parts.append(f'{pad}<p class="hint" aria-hidden="true">{esc(text)}</p>')
+        description (its title). It takes the text colour of what it is about: a group's
+        line inherits it from the group; look=True gives it the scheme's, as the captions
+        of the fields it stands under have."""
+        more = " data-look-text" if look else ""
+        self.parts.append(f'{pad}<p class="hint"{more} aria-hidden="true">{esc(text)}</p>')
 
     def control(self, widget, pad):
         kind = widget.get("class")
@@ -386,7 +389,8 @@ class Page:
                 if words and caption_key(words[-1]) == caption_key(prop(lab, "text")) \
                         and y < fy + fh and fy < y + h:
                     captions.setdefault(field.get("name"), []).append(lab)
-        captioned = {lab.get("name") for labs in captions.values() for lab in labs}
+        captioned_labels = [lab for labs in captions.values() for lab in labs]
+        captioned = {lab.get("name") for lab in captioned_labels}
         used = captioned | {lab.get("name") for lab in subtotals.values()}
 
         # Two sides, which the touch layout sets beside each other where the screen is wide
@@ -424,8 +428,9 @@ class Page:
             self.grid.append((field.get("name"), f"{row} / 3"))
         # The fields' hint (one line where they share it).
         hints = dict.fromkeys(prop(f, "toolTip") for f in inputs if prop(f, "toolTip"))
+        look = any(self.facts.takes_look_colour(prop(lab, "tag") or 0) for lab in captioned_labels)
         for hint in hints:
-            self.hint(hint, pad + "  ")
+            self.hint(hint, pad + "  ", look=look)
         self.parts.append(f"{pad}</div>")
         self.parts.append(f"{side}</div>")
         self.parts.append(f'{side}<div class="side bill">')

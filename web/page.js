@@ -200,12 +200,18 @@
 
     // --- the total in view ------------------------------------------------------------------
     // On the flowing layout the total with VAT stays at the foot of the visual viewport (above
-    // an on-screen keyboard) while the totals are out of sight, and steps aside where it would
-    // cover the field being typed into. A screen reader hears the total from its label, once
-    // per change (aria-live there); the bar is hidden from it.
+    // an on-screen keyboard) while the totals are out of sight. Where the inputs stand beside
+    // the bill it keeps to the bill's side, so that the fields stay clear of it with the
+    // keyboard up; and it steps aside wherever it would lie over a control, which a tap there
+    // must reach. A screen reader hears the total from its label, once per change (aria-live
+    // there); the bar is hidden from it.
     const totalBar = $('TotalBar');
     const totals = $('LabelSumAll');
+    const billSide = form.querySelector('.side.bill');
+    const controls = [...form.querySelectorAll('input, select, button, label')];
     let totalsInSight = true;
+    const overlap = (a, b) => Math.min(a.right, b.right) > Math.max(a.left, b.left)
+        && Math.min(a.bottom, b.bottom) > Math.max(a.top, b.top);
     function placeTotalBar() {
         const view = window.visualViewport;
         const wanted = flowing() && !totalsInSight && !stage.hidden;
@@ -216,13 +222,20 @@
         totalBar.hidden = false;
         const lift = view ? Math.max(0, window.innerHeight - view.offsetTop - view.height) : 0;
         totalBar.style.transform = lift ? `translateY(${-lift}px)` : '';
-        const field = document.activeElement;
-        if (field && form.contains(field) && field !== document.body) {
-            const f = field.getBoundingClientRect();
-            const bar = totalBar.getBoundingClientRect();
-            if (f.bottom > bar.top && f.top < bar.bottom) totalBar.hidden = true;
+        // The bill's side has a box of its own only where the two sides stand side by side.
+        const side = billSide ? billSide.getBoundingClientRect() : null;
+        totalBar.style.left = side && side.width > 0 && side.left > 0 ? `${side.left}px` : '';
+        const bar = totalBar.getBoundingClientRect();
+        if (controls.some((c) => c.getClientRects().length > 0
+            && overlap(c.getBoundingClientRect(), bar))) {
+            totalBar.hidden = true;
         }
     }
+    let placing = 0;
+    window.addEventListener('scroll', () => {
+        if (!placing) placing = requestAnimationFrame(() => { placing = 0; placeTotalBar(); });
+    }, { passive: true });
+    window.addEventListener('resize', placeTotalBar);
     // The bar holds a copy of the label's caption and amount (showCaption's spans).
     function showTotal() {
         totalBar.replaceChildren(...[...totals.childNodes].map((node) => node.cloneNode(true)));
@@ -401,6 +414,19 @@
     else start();
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+        // A visit after a new version was published opens the old one from the worker's
+        // cache, and the browser fetches the new worker meanwhile, which takes over once it
+        // has the new files (sw.js). A page the user has not touched yet is then opened again,
+        // so that the new version is the one on the screen from this visit on; one in use
+        // keeps what has been typed, and the next visit has the new version.
+        const updating = navigator.serviceWorker.controller !== null;
+        let touched = false;
+        for (const kind of ['keydown', 'pointerdown']) {
+            document.addEventListener(kind, () => { touched = true; }, { capture: true, once: true });
+        }
+        navigator.serviceWorker.addEventListener('controllerchange', () => {
+            if (updating && !touched) location.reload();
+        });
         navigator.serviceWorker.register('sw.js').catch(() => {});
     }
 })();

@@ -32,34 +32,104 @@ class Browser:
         raise NotImplementedError
 
     def until(self, script, message="", *args):
-        """Waits until the script's value is true, and returns it."""
+        """Waits until the script's value (READERS in scope) is true, and returns it."""
         deadline = time.monotonic() + WAIT
         while True:
-            value = self.js(script, *args)
+            value = self.read(script, *args)
             if value:
                 return value
             if time.monotonic() > deadline:
                 raise AssertionError(f"{self.engine}: waited {WAIT} s in vain: {message or script}")
             time.sleep(0.02)
 
-    def centre(self, element_id, fraction=0.5, scroll=True):
-        """Scrolls an element into view (unless told not to) and gives a point inside it: its
-        vertical middle, at the given fraction of its width."""
-        return self.js("""
+    def read(self, script, *args):
+        """A script with the readers of what a person meets (READERS) in scope."""
+        return self.js(READERS + script, *args)
+
+    def shown(self, element_id):
+        """Whether the engine draws the element (READERS' kvzShown)."""
+        return self.read("return kvzShown(document.getElementById(arguments[0]))", element_id)
+
+    def text(self, element_id):
+        """The element's text as drawn, or None where it is not drawn."""
+        return self.read("return kvzText(document.getElementById(arguments[0]))", element_id)
+
+    def require_focus(self):
+        """A page whose window has no keyboard focus gets no focus or blur events in some
+        engines (WebKitGTK 2.54), unlike a browser that a user has just tapped: a test on it
+        would prove nothing."""
+        if not self.js("return document.hasFocus()"):
+            raise AssertionError(f"{self.engine}: the browser's window does not have the "
+                                 "keyboard focus, so the page gets no focus events")
+
+    def spot(self, element_id, fraction=0.5, scroll=True):
+        """A point where the element is drawn and would take a finger or the mouse: the
+        vertical middle of its part in sight, at the fraction of its width given, after a
+        scroll into view (unless told not to). Fails where the element is not drawn, out of
+        sight, or where something else (a bar, a box, a hint) is on top of it there."""
+        if scroll:
+            # Scrolled as a finger scrolls, then the page's next frames drawn before the tap.
+            self.js("document.getElementById(arguments[0]).scrollIntoView({block: 'center', "
+                    "inline: 'nearest'}); return new Promise((done) => requestAnimationFrame("
+                    "() => requestAnimationFrame(() => setTimeout(done, 0))))", element_id)
+        place = self.read("""
             const e = document.getElementById(arguments[0]);
-            if (arguments[2]) e.scrollIntoView({block: 'center', inline: 'nearest'});
+            if (!kvzShown(e)) return {error: 'it is not drawn'};
             const r = e.getBoundingClientRect();
-            return [Math.round(r.left + r.width * arguments[1]), Math.round(r.top + r.height / 2)];
-        """, element_id, fraction, scroll)
+            const v = window.visualViewport
+                || {offsetLeft: 0, offsetTop: 0, width: innerWidth, height: innerHeight};
+            const left = Math.max(r.left, v.offsetLeft);
+            const right = Math.min(r.right, v.offsetLeft + v.width);
+            const top = Math.max(r.top, v.offsetTop);
+            const bottom = Math.min(r.bottom, v.offsetTop + v.height);
+            if (right - left < 1 || bottom - top < 1) return {error: 'it is out of sight'};
+            const x = Math.round(left + (right - left) * arguments[1]);
+            const y = Math.round((top + bottom) / 2);
+            const hit = document.elementFromPoint(x, y);
+            if (!hit || (hit !== e && !e.contains(hit))) {
+                const name = hit ? (hit.id || hit.closest('[id]')?.id || hit.className
+                                    || hit.tagName) : 'nothing';
+                return {error: `${name} is on top of it at ${x}, ${y}`};
+            }
+            return {x, y, scrollY};
+        """, element_id, fraction)
+        if "error" in place:
+            raise AssertionError(f"{self.engine}: no tap or click can reach {element_id}: "
+                                 f"{place['error']}")
+        return place
 
     def click(self, element_id, fraction=0.5, shift=False):
         """A mouse click inside an element, at the fraction of its width given."""
-        self.click_at(*self.centre(element_id, fraction), shift=shift)
+        self.require_focus()
+        place = self.spot(element_id, fraction)
+        self.click_at(place["x"], place["y"], shift=shift)
 
-    def tap(self, element_id, scroll=True):
-        """A finger's tap on an element (a click where the engine's driver has no touch);
-        scroll=False taps it where it is on the screen."""
-        self.tap_at(*self.centre(element_id, scroll=scroll))
+    def tap(self, element_id, scroll=True, fraction=0.5):
+        """A finger's tap on an element (a click where the engine's driver has no touch) where
+        it is drawn, at the fraction of its width given; scroll=False taps it where it is on
+        the screen. Gives how far the page scrolled from the moment of the tap."""
+        self.require_focus()
+        place = self.spot(element_id, fraction, scroll)
+        self.tap_at(place["x"], place["y"])
+        return self.js("return scrollY") - place["scrollY"]
+
+
+# What a person meets, for the scripts of the tests: shown means drawn (checkVisibility with
+# opacity and the visibility property, and a box of some size inside the page), never an
+# attribute or a class that the page's own code sets; text is the text as drawn (innerText),
+# its white space folded as a reader's eye folds a line break.
+READERS = """
+    const kvzShown = (e) => {
+        if (!e) return false;
+        if (typeof e.checkVisibility !== 'function') throw new Error('no checkVisibility');
+        if (!e.checkVisibility({checkOpacity: true, checkVisibilityCSS: true})) return false;
+        const r = e.getBoundingClientRect();
+        const page = document.documentElement;
+        return r.width > 0 && r.height > 0 && r.right + scrollX > 0 && r.bottom + scrollY > 0
+            && r.left + scrollX < page.scrollWidth && r.top + scrollY < page.scrollHeight;
+    };
+    const kvzText = (e) => (kvzShown(e) ? e.innerText.replace(/\\s+/g, ' ').trim() : null);
+"""
 
 
 class SeleniumBrowser(Browser):
@@ -118,6 +188,25 @@ class SeleniumBrowser(Browser):
                         os.environ[k] = v
             self.touch = False
         self.driver.set_script_timeout(WAIT)
+        self.take_focus()
+
+    def take_focus(self):
+        """Gives MiniBrowser's window the X input focus, as a user's tap gives a browser its
+        window's, and waits for the page to have it. Under Xvfb without a window manager a
+        new or resized window has none while the pointer is outside it, and WebKitGTK (2.54
+        on purpose) then fires no focus or blur events. Chromium's and Firefox's headless
+        windows have the focus by themselves."""
+        if self.engine != "webkit":
+            return
+        xdotool = shutil.which("xdotool")
+        if not xdotool:
+            raise RuntimeError("xdotool is missing (Debian: xdotool): MiniBrowser's window "
+                               "cannot be given the focus")
+        found = subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--class",
+                                "MiniBrowser"], capture_output=True, text=True, timeout=WAIT,
+                               check=True).stdout.split()
+        subprocess.run([xdotool, "windowfocus", "--sync", found[-1]], timeout=WAIT, check=True)
+        self.until("return document.hasFocus()", "MiniBrowser's window never had the focus")
 
     def quit(self):
         try:
@@ -190,6 +279,24 @@ class SeleniumBrowser(Browser):
                                         {"enabled": False})
         else:
             self.driver.set_window_size(width, height)
+            self.take_focus()
+
+    def print_pdf(self, path):
+        """The page printed to A4 as its print rules lay it out, into a PDF file."""
+        import base64
+
+        if self.engine == "chromium":
+            data = self.driver.execute_cdp_cmd("Page.printToPDF", {
+                "paperWidth": 8.27, "paperHeight": 11.69, "preferCSSPageSize": True})["data"]
+        else:
+            from selenium.common.exceptions import WebDriverException
+
+            try:
+                data = self.driver.print_page()
+            except WebDriverException as e:
+                raise NotImplementedError(f"{self.engine}'s driver does not print: {e.msg}")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(data))
 
     def screenshot(self, path, element_id=None):
         if element_id:
@@ -249,6 +356,9 @@ class FirefoxBrowser(Browser):
 
     def resize(self, width, height, phone=False):
         self.call("viewport", width=width, height=height, phone=phone)
+
+    def print_pdf(self, path):
+        self.call("pdf", file=path)
 
     def screenshot(self, path, element_id=None):
         clip = None

@@ -68,6 +68,9 @@ const ops = {
     async viewport({ width, height, phone }) {
         await page.setViewport({ width, height, isMobile: !!phone, hasTouch: !!phone });
     },
+    async pdf({ file }) {
+        await page.pdf({ path: file, format: 'A4', preferCSSPageSize: true });
+    },
     async screenshot({ file, clip }) {
         await page.screenshot({ path: file, clip: clip || undefined });
     },

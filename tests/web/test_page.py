@@ -11,6 +11,7 @@ a desktop's size (1280 × 800), a tablet's (768 × 1024) and two phones' (360 ×
 import json
 import os
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -50,6 +51,7 @@ ERRORS = {
                 "μηδενικός.",
 }
 TOTAL = "Σύνολο όλων με ΦΠΑ: 218,65"
+PAGE_BILLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_bills.json")
 # What a screen reader meets, in the page's order: the tariff choice, the fields with their
 # captions, each group with its lines and subtotal, the totals, the buttons.
 READING_ORDER = [
@@ -81,6 +83,60 @@ CONTRAST = """
     };
 """
 
+# Every text drawn in the form and in the total's bar against the ground it is drawn on (the
+# first ancestor with a colour of its own), READERS and CONTRAST in scope: those below
+# 4.5 : 1, or 3 : 1 for large text (24 px, or 18.66 px bold). A disabled control's text is
+# exempt, as it is in WCAG.
+READABLE = """
+    const ground = (e) => {
+        for (let n = e; n; n = n.parentElement) {
+            const c = getComputedStyle(n).backgroundColor;
+            const v = c.match(/[\\d.]+/g).map(Number);
+            if (v.length < 4 || v[3] > 0) return c;
+        }
+        return 'rgb(255, 255, 255)';
+    };
+    const poor = [];
+    for (const root of [document.getElementById('FormKVZ_Calcs'), document.getElementById('TotalBar')]) {
+        for (const e of [root, ...root.querySelectorAll('*')]) {
+            const own = [...e.childNodes].some((n) => n.nodeType === 3 && n.data.trim());
+            const field = e.matches('input:not([type=radio]), select');
+            if (!(own || field) || !kvzShown(e) || e.closest('.only-for-readers, option')
+                || e.closest(':disabled')) continue;
+            const s = getComputedStyle(e);
+            const size = parseFloat(s.fontSize);
+            const large = size >= 24 || (size >= 18.66 && Number(s.fontWeight) >= 700);
+            const ratio = contrast(s.color, field ? s.backgroundColor : ground(e));
+            if (ratio < (large ? 3 : 4.5))
+                poor.push(`${e.id || e.className || e.tagName} "${(e.innerText || e.value).trim()
+                    .slice(0, 30)}" ${ratio.toFixed(2)}`);
+        }
+    }
+    return poor;
+"""
+
+# The total's bar as drawn (READERS in scope): whether it is, its text, whether it lies inside
+# the visual viewport, and the controls (fields, lists, buttons, options and the fields'
+# captions) that it is drawn over.
+BAR = """
+    const bar = document.getElementById('TotalBar');
+    const r = bar.getBoundingClientRect();
+    const view = window.visualViewport
+        || {offsetTop: 0, height: innerHeight};
+    const shown = kvzShown(bar);
+    const covers = !shown ? [] : [...document.querySelectorAll(
+        '#FormKVZ_Calcs input, #FormKVZ_Calcs select, #FormKVZ_Calcs button, #FormKVZ_Calcs label')]
+        .filter((c) => {
+            if (!kvzShown(c)) return false;
+            const q = c.getBoundingClientRect();
+            return Math.min(r.right, q.right) - Math.max(r.left, q.left) > 0.5
+                && Math.min(r.bottom, q.bottom) - Math.max(r.top, q.top) > 0.5;
+        }).map((c) => c.id || c.getAttribute('for') || c.textContent.trim());
+    return {shown, text: kvzText(bar),
+            inside: r.bottom <= view.offsetTop + view.height + 0.5 && r.top >= view.offsetTop - 0.5,
+            covers};
+"""
+
 
 class PageTest(unittest.TestCase):
     language = "el-GR"
@@ -103,13 +159,22 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         self.b.open("file://" + PAGE)
         self.b.until("return document.documentElement.dataset.ready", "the first bill")
+        self.b.require_focus()
+        # Each message box as the engine draws it, counted as it opens.
+        self.b.read("""
+            window.kvzBoxesDrawn = 0;
+            const box = document.getElementById('MessageBox');
+            new MutationObserver(() => {
+                if (box.open && kvzShown(box)) window.kvzBoxesDrawn += 1;
+            }).observe(box, {attributes: true, attributeFilter: ['open']});""")
 
     # --- helpers ---------------------------------------------------------------------------
     def js(self, script, *args):
         return self.b.js(script, *args)
 
     def text(self, name):
-        return self.js("return document.getElementById(arguments[0]).textContent", name)
+        """The element's text as drawn (None where it is not drawn)."""
+        return self.b.text(name)
 
     def value(self, name):
         return self.js("return document.getElementById(arguments[0]).value", name)
@@ -126,10 +191,11 @@ class PageTest(unittest.TestCase):
                 "setTimeout(done, 0)), 0))")
 
     def amounts(self):
-        return self.js("""
+        """The 22 amounts as drawn; "-" for a label that is not drawn."""
+        return self.b.read("""
             return arguments[0].map((name) => {
-                const e = document.getElementById(name);
-                return e.hidden ? '-' : e.textContent.split(': ').pop();
+                const text = kvzText(document.getElementById(name));
+                return text === null ? '-' : text.split(': ').pop();
             });""", LABELS)
 
     def whole_text_selected(self):
@@ -137,24 +203,30 @@ class PageTest(unittest.TestCase):
                        "e.selectionEnd === e.value.length && e.value.length > 0")
 
     def boxes_shown(self):
-        return int(self.js("return Number(document.getElementById('MessageBox').dataset.shown"
-                           " || 0)"))
+        """How many message boxes have been drawn since the page opened (BOX_WATCH)."""
+        return int(self.js("return window.kvzBoxesDrawn || 0"))
 
     def box_open(self, name="MessageBox"):
-        return self.js("return document.getElementById(arguments[0]).open", name)
+        return self.b.shown(name)
 
     def wait_box(self):
-        self.b.until("return document.getElementById('MessageBox').open", "no box opened")
+        """Waits for the message box to be drawn, and gives its text as drawn, line breaks
+        kept."""
+        self.b.until("return kvzShown(document.getElementById('MessageBox'))", "no box opened")
         return self.js("return document.getElementById('MessageBoxText').innerText")
+
+    def wait_closed(self, name="MessageBox"):
+        self.b.until("return !kvzShown(document.getElementById(arguments[0]))",
+                     f"{name} stayed open", name)
 
     def close_box_with(self, key="Enter"):
         self.b.press(key)
-        self.b.until("return !document.getElementById('MessageBox').open", "the box stayed open")
+        self.wait_closed()
         self.settle()
 
     def tap_ok(self):
         self.b.tap("MessageBoxOK")
-        self.b.until("return !document.getElementById('MessageBox').open", "the box stayed open")
+        self.wait_closed()
 
     def set_quietly(self, name, text):
         """Puts text into a field without any event, as if typed but not yet committed."""
@@ -171,23 +243,140 @@ class PageTest(unittest.TestCase):
         if SHOTS:
             self.b.screenshot(os.path.join(SHOTS, f"{ENGINE}-{name}.png"))
 
+    def total_bar(self):
+        """The total's bar as drawn: whether it is, its text, whether it is inside the visual
+        viewport, and the controls drawn under it."""
+        return self.b.read(BAR)
+
+    def press_on(self, name):
+        """A tap on a touch screen, a click with a mouse."""
+        if self.phone:
+            self.b.tap(name)
+        else:
+            self.b.click(name)
+
     def look_index(self):
-        return self.js("return document.getElementById('FormKVZ_Calcs').dataset.look")
+        """Which of the seven schemes the form is drawn in, told by its colours: the form's
+        ground and a caption's text, against each scheme's pair resolved by the engine."""
+        return self.js("""
+            const probe = document.createElement('span');
+            document.body.appendChild(probe);
+            const resolve = (c) => { probe.style.color = c; return getComputedStyle(probe).color; };
+            const form = document.getElementById('FormKVZ_Calcs');
+            const drawn = [getComputedStyle(form).backgroundColor,
+                           getComputedStyle(document.getElementById('Label1')).color];
+            const schemes = JSON.parse(form.dataset.schemes).map((pair) => pair.map(resolve));
+            probe.remove();
+            const found = schemes.findIndex((pair) => pair[0] === drawn[0] && pair[1] === drawn[1]);
+            return found < 0 ? null : String(found);""")
 
 
-class DesktopPage(PageTest):
+class BillTables:
+    """The bill's own tables at the size of the class, each label read as drawn: the worked
+    bills, typed in as a user types them, and the page's bills (tests/web/page_bills.json,
+    which billing_page_bills holds to the bill): every case of the averages, the tariff's
+    limits and some hundreds of the golden table's seeded bills, each put into the fields and
+    committed by Enter in the days field."""
+
     def test_worked_bills(self):
         for name, change, expected in WORKED:
             with self.subTest(name):
                 self.setUp()
                 if change.get("night") is False:
-                    self.b.click("RadioButton2")
+                    self.press_on("RadioButton2")
                 if "day" in change:
-                    self.type_over("EditDayKWH", change["day"])
+                    self.press_on("EditDayKWH")
+                    self.settle()
+                    self.b.type(change["day"])
                     self.b.press("Enter")
                 self.settle()
                 self.assertEqual(self.amounts(), expected.split())
                 self.assertEqual(self.boxes_shown(), 0)
+
+    def test_page_bills(self):
+        with open(PAGE_BILLS, encoding="utf-8") as f:
+            bills = json.load(f)["bills"]
+        wrong = self.b.read("""
+            const $ = (id) => document.getElementById(id);
+            const enter = () => $('EditDays').dispatchEvent(new KeyboardEvent('keydown',
+                {key: 'Enter', code: 'Enter', keyCode: 13, bubbles: true, cancelable: true}));
+            const wrong = [];
+            arguments[0].forEach((bill, i) => {
+                $('RadioButton1').checked = bill.night;
+                $('RadioButton2').checked = !bill.night;
+                $('ComboBoxFPA').selectedIndex = Number(bill.vat);
+                $('ComboBoxKVA').selectedIndex = Number(bill.supply);
+                $('EditDayKWH').value = bill.day;
+                $('EditNightKWH').value = bill.nightKwh;
+                $('EditDays').value = bill.days;
+                enter();
+                const drawn = arguments[1].map((name) => {
+                    const text = kvzText($(name));
+                    return text === null ? null : text.split(': ').pop();
+                });
+                if (JSON.stringify(drawn) !== JSON.stringify(bill.amounts))
+                    wrong.push({bill: i, expected: bill.amounts, drawn});
+            });
+            return wrong;""", bills, LABELS)
+        self.assertEqual(self.boxes_shown(), 0)
+        self.assertEqual(wrong[:3], [], f"{len(wrong)} of {len(bills)} bills drawn wrong")
+
+
+class Printed:
+    """The page printed to A4 after a bill (to PDF, read back by pdftotext): one page, the
+    title, the inputs as text with the chosen tariff only, every amount drawn on the screen
+    exactly once, and no buttons, hints or bar."""
+
+    def test_printed_bill(self):
+        import collections
+        import re
+        import shutil
+        import subprocess
+        import tempfile
+
+        if not shutil.which("pdftotext"):
+            self.skipTest("pdftotext is missing (Debian: poppler-utils)")
+        self.press_on("EditDayKWH")
+        self.settle()
+        self.b.type("800")
+        self.b.press("Enter")
+        self.settle()
+        drawn = [t for t in (self.text(n) for n in LABELS) if t is not None]
+        buttons = [self.text(n) for n in ("ButtonLook", "ButtonThesi", "ButtonVersion",
+                                          "ButtonAbout", "ButtonClose")]
+        hints = self.b.read("return [...document.querySelectorAll('.hint')]"
+                            ".map((e) => e.textContent)")
+        with tempfile.TemporaryDirectory() as folder:
+            pdf = os.path.join(folder, "bill.pdf")
+            try:
+                self.b.print_pdf(pdf)
+            except NotImplementedError as e:
+                self.skipTest(str(e))
+            if SHOTS:
+                shutil.copyfile(pdf, os.path.join(SHOTS, f"{ENGINE}-{self.size[0]}x"
+                                                  f"{self.size[1]}-printed.pdf"))
+            pages = subprocess.run(["pdfinfo", pdf], capture_output=True, text=True,
+                                   check=True).stdout
+            text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True,
+                                  text=True, check=True).stdout
+        self.assertRegex(pages, r"(?m)^Pages:\s+1$", "one A4 page")
+        words = " ".join(text.split())
+        self.assertIn("Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ", words)
+        # The inputs as text.
+        self.assertIn("'Εχω νυχτερινό τιμολόγιο", words)
+        self.assertNotIn("Δεν έχω νυχτερινό τιμολόγιο", words)
+        for value in ("800", "600", "125", "1X35", "13%"):
+            self.assertRegex(words, rf"(?<![\d,]){re.escape(value)}(?![\d,])", value)
+        # Each amount drawn on the screen once, with its caption.
+        for caption, count in collections.Counter(drawn).items():
+            head, _, amount = caption.rpartition(": ")
+            found = re.findall(rf"(?<!\w){re.escape(head)}: {re.escape(amount)}(?![\d,])", words)
+            self.assertEqual(len(found), count, caption)
+        for absent in buttons + hints:
+            self.assertNotIn(absent, words)
+
+
+class DesktopPage(BillTables, Printed, PageTest):
 
     def test_start(self):
         # The first bill is there at once, without the form's sample figures; the day field
@@ -361,14 +550,14 @@ class DesktopPage(PageTest):
         where = self.js("return [location.href, history.length]")
         self.b.click("ButtonClose")
         self.settle()
-        self.assertEqual(self.js("""return [document.getElementById('Stage').hidden,
-            document.getElementById('Closed').hidden, document.activeElement.id,
-            location.href, history.length, document.getElementById('MessageBox').open]"""),
-            [True, False, "ButtonReopen", *where, False])
+        self.assertEqual(self.b.read("""return [kvzShown(document.getElementById('Stage')),
+            kvzText(document.getElementById('Closed')), document.activeElement.id,
+            location.href, history.length, kvzShown(document.getElementById('MessageBox'))]"""),
+            [False, "Το KVZ_Calculator έκλεισε. Άνοιξέ το ξανά", "ButtonReopen", *where, False])
         self.shot("closed")
         self.b.press("Enter")
         self.b.until("return document.documentElement.dataset.ready && "
-                     "!document.getElementById('Stage').hidden", "opened again")
+                     "kvzShown(document.getElementById('LabelSumAll'))", "opened again")
         self.assertEqual(self.text("LabelSumAll"), TOTAL)
         self.assertEqual(self.js("return [location.href, history.length]"), where)
 
@@ -409,7 +598,7 @@ class DesktopPage(PageTest):
         self.close_box_with("Escape")
 
         self.b.click("ButtonThesi")
-        self.b.until("return document.getElementById('PositionWindow').open")
+        self.b.until("return kvzShown(document.getElementById('PositionWindow'))")
         self.assertEqual(self.text("PositionCaption"), "Να ξεκαθαρίσουμε κάτι...")
         self.assertEqual(self.focused(), "PositionMemo")
         memo = self.value("PositionMemo")
@@ -431,7 +620,7 @@ class DesktopPage(PageTest):
         self.assertEqual(seen, ["PositionOK", "PositionMemo", "PositionOK", "PositionMemo"])
         self.b.press("Tab")
         self.b.press("Enter")
-        self.b.until("return !document.getElementById('PositionWindow').open")
+        self.wait_closed("PositionWindow")
         self.assertEqual(self.focused(), "ButtonThesi")
 
     def test_keyboard_only(self):
@@ -526,8 +715,8 @@ class BehaviourTable(PageTest):
                            ".bills || 0)"))
 
     def captions(self):
-        return self.js("return arguments[0].map((n) => document.getElementById(n).textContent)",
-                       LABELS)
+        return self.b.read("return arguments[0].map((n) => kvzText(document.getElementById(n)))",
+                           LABELS)
 
     def act(self, action, seen):
         verb, _, arg = action.partition(" ")
@@ -554,8 +743,7 @@ class BehaviourTable(PageTest):
         elif verb == "ok":
             seen.append(self.wait_box())
             self.b.click("MessageBoxOK")
-            self.b.until("return !document.getElementById('MessageBox').open",
-                         "the box stayed open")
+            self.wait_closed()
         else:
             self.fail(f"no such action: {action}")
         self.settle()
@@ -599,12 +787,14 @@ class BehaviourTable(PageTest):
                     now = self.captions()
                     got["changed"] = [n for n, a, b in zip(LABELS, start, now) if a != b]
                 if "hidden" in expect:
-                    got["hidden"] = self.js("return arguments[0].filter((n) => "
-                                            "document.getElementById(n).hidden)", LABELS)
+                    got["hidden"] = self.b.read("return arguments[0].filter((n) => "
+                                                "!kvzShown(document.getElementById(n)))", LABELS)
                 if "scheme" in expect:
                     got["scheme"] = int(self.look_index() or 0)
                 if "open" in expect:
-                    got["open"] = self.js("return document.getElementById('Closed').hidden")
+                    got["open"] = self.b.read(
+                        "return kvzShown(document.getElementById('FormKVZ_Calcs')) && "
+                        "!kvzShown(document.getElementById('Closed'))")
                 self.assertEqual(got, expect)
 
 
@@ -653,19 +843,19 @@ class PageBeforeTheBill(unittest.TestCase):
         # The buttons whose texts travel in the module wait for it; a change committed
         # meanwhile is taken by the first bill once the module is there.
         b.click("ButtonVersion")
-        self.assertEqual(b.js("return [document.getElementById('MessageBox').open, kvzErrors]"),
-                         [False, []])
+        self.assertEqual(b.read("return [kvzShown(document.getElementById('MessageBox')), "
+                                "kvzErrors]"), [False, []])
         b.js("document.getElementById('EditDays').focus()")
         b.type("0")
         b.press("Enter")
         b.js("window.kvzRelease()")
-        b.until("return document.getElementById('MessageBox').open", "the error box")
+        b.until("return kvzShown(document.getElementById('MessageBox'))", "the error box")
         self.assertEqual(b.js("return document.getElementById('MessageBoxText').innerText"),
                          ERRORS["EditDays"])
         self.assertEqual(b.js("return kvzErrors"), [])
 
 
-class PhonePage(PageTest):
+class PhonePage(BillTables, Printed, PageTest):
     """The page on a phone held upright: one column, read and touched without zooming."""
     phone = True
     size = (360, 800)
@@ -678,8 +868,17 @@ class PhonePage(PageTest):
                                     "with a mouse gets the form at its own size")
         super().setUpClass()
 
+    def flowing(self):
+        """Whether the form is drawn laid out for a thumb, not at its own size: as wide as the
+        screen (up to the two sides' width), its fields' text at 16 pixels or more."""
+        return self.js("""
+            const form = document.getElementById('FormKVZ_Calcs').getBoundingClientRect();
+            const field = getComputedStyle(document.getElementById('EditDayKWH'));
+            const wide = Math.min(document.documentElement.clientWidth, 1100);
+            return Math.abs(form.width - wide) < 1 && parseFloat(field.fontSize) >= 16;""")
+
     def test_flowing_layout(self):
-        self.assertTrue(self.js("return document.documentElement.classList.contains('flow')"))
+        self.assertTrue(self.flowing())
         if self.one_column:
             return
         # Wide enough for two sides: the inputs beside the bill.
@@ -690,11 +889,11 @@ class PhonePage(PageTest):
         self.assertEqual(sides, [True, True])
 
     def layout(self):
-        return self.js("""
+        return self.b.read("""
             const form = document.getElementById('FormKVZ_Calcs');
             const out = {scrollWidth: document.documentElement.scrollWidth, small: [],
                          tiny: [], overlaps: [], order: []};
-            const shown = (e) => e.getClientRects().length > 0;
+            const shown = kvzShown;
             // Touch targets: fields, lists, buttons, and each option with its caption.
             for (const e of form.querySelectorAll('input.edit, select, button, label.radio')) {
                 const r = e.getBoundingClientRect();
@@ -779,7 +978,7 @@ class PhonePage(PageTest):
         self.tap_ok()
 
         self.b.tap("ButtonThesi")
-        self.b.until("return document.getElementById('PositionWindow').open")
+        self.b.until("return kvzShown(document.getElementById('PositionWindow'))")
         window = self.js("""
             const r = document.getElementById('PositionWindow').getBoundingClientRect();
             const ok = document.getElementById('PositionOK').getBoundingClientRect();
@@ -792,7 +991,7 @@ class PhonePage(PageTest):
         self.assertGreaterEqual(window[1], 44)
         self.shot(f"{self.size[0]}x{self.size[1]}-statement")
         self.b.tap("PositionOK")
-        self.b.until("return !document.getElementById('PositionWindow').open")
+        self.wait_closed("PositionWindow")
 
     def test_error_box_on_a_phone(self):
         self.b.tap("EditDays")
@@ -822,16 +1021,6 @@ class PhonePage(PageTest):
         self.assertEqual([self.value("EditDayKWH"), self.value("EditDays")], ["8OO", "120"])
         self.assertEqual(self.text("LabelSumAll"), TOTAL)
 
-    def total_bar(self):
-        return self.js("""
-            const bar = document.getElementById('TotalBar');
-            const r = bar.getBoundingClientRect();
-            const view = window.visualViewport;
-            const f = document.activeElement.getBoundingClientRect();
-            return {shown: !bar.hidden && r.height > 0, text: bar.textContent,
-                    inside: r.bottom <= view.offsetTop + view.height + 0.5 && r.top >= 0,
-                    covers: f.bottom > r.top && f.top < r.bottom && !bar.hidden};""")
-
     def test_total_stays_in_view(self):
         # The total with VAT is at the foot of the screen while the totals are out of sight,
         # updated with every bill; never over the focused field; a tap shows the totals.
@@ -850,20 +1039,20 @@ class PhonePage(PageTest):
         self.b.type("30")
         self.b.press("Enter")
         self.settle()
-        self.b.until("return !document.getElementById('TotalBar').hidden || "
+        self.b.until("return kvzShown(document.getElementById('TotalBar')) || "
                      "document.activeElement.id === 'EditDays'", "the bar")
         bar = self.total_bar()
-        self.assertFalse(bar["covers"], "the bar covers the focused field")
+        self.assertEqual(bar["covers"], [], "the bar covers controls")
         if bar["shown"]:
             self.assertEqual(bar["text"], "Σύνολο όλων με ΦΠΑ: 211,92")
         self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 211,92")
         self.shot(f"{self.size[0]}x{self.size[1]}-total-bar")
         self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
-        self.b.until("return !document.getElementById('TotalBar').hidden", "the bar again")
+        self.b.until("return kvzShown(document.getElementById('TotalBar'))", "the bar again")
         self.b.tap("TotalBar", scroll=False)
         self.b.until("const r = document.getElementById('LabelSumAll').getBoundingClientRect();"
                      " return r.top >= 0 && r.bottom <= innerHeight", "the totals in view")
-        self.b.until("return document.getElementById('TotalBar').hidden", "the bar aside")
+        self.b.until("return !kvzShown(document.getElementById('TotalBar'))", "the bar aside")
         # The bar is no second voice for a screen reader.
         self.assertEqual(self.js("return document.getElementById('TotalBar')"
                                  ".getAttribute('aria-hidden')"), "true")
@@ -896,10 +1085,27 @@ class PhonePage(PageTest):
         self.assertEqual(self.focused(), "EditDays")
         self.assertAlmostEqual(self.js("return scrollY"), before, delta=2)
 
+    def test_every_text_readable_in_every_scheme(self):
+        # Every caption, amount, hint and field, and the total's bar, on what they are drawn
+        # on, in each of the seven schemes.
+        poor, seen = {}, []
+        for step in range(7):
+            # Taps at two places in turn, which no engine takes for a double tap (whose
+            # second press steps the ring by nothing, as in the window).
+            self.b.tap("ButtonLook", fraction=0.25 if step % 2 else 0.75)
+            seen.append(self.look_index())
+            self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
+            self.settle()
+            found = self.b.read(CONTRAST + READABLE)
+            if found:
+                poor[self.look_index()] = found
+        self.assertEqual(seen, ["1", "2", "3", "4", "5", "6", "0"])
+        self.assertEqual(poor, {}, "texts below 4.5 : 1 (3 : 1 for large text)")
+
     def test_hints_a_finger_can_read(self):
         # The window's tooltips stand as lines under what they are about.
-        hints = self.js("return [...document.querySelectorAll('.hint')].filter((e) => "
-                        "e.getClientRects().length > 0).map((e) => e.textContent)")
+        hints = self.b.read("return [...document.querySelectorAll('.hint')].map(kvzText)"
+                            ".filter((t) => t !== null)")
         self.assertEqual(hints, ["Πάτα Enter για υπολογισμό", "Υπολογίσθηκε με 8,74 €/MWh",
                                  "Ειδικός φόρος κατανάλωσης 5 €/MWh",
                                  "Το κονδύλι αυτό δεν έχει ΦΠΑ"])
@@ -919,6 +1125,134 @@ class TabletPage(PhonePage):
     """A tablet, by touch."""
     size = (768, 1024)
     one_column = False
+
+
+class WideWindowBills(BillTables, PageTest):
+    """WebKit at the tablet's and the sideways phone's sizes, which its driver reaches with a
+    mouse only (the form at its own size there): the bill's tables are read as drawn all the
+    same. The other engines run them there by touch (TabletPage, SidewaysPhonePage)."""
+    sizes = ((844, 390), (768, 1024))
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE != "webkit":
+            raise unittest.SkipTest("the other engines run the tables there by touch")
+        super().setUpClass()
+
+    def run_at_each_size(self, test):
+        for size in self.sizes:
+            with self.subTest(size=size):
+                self.b.resize(*size)
+                self.setUp()
+                test()
+
+    def test_worked_bills(self):
+        self.run_at_each_size(super().test_worked_bills)
+
+    def test_page_bills(self):
+        self.run_at_each_size(super().test_page_bills)
+
+
+class KeyboardUpPage(PageTest):
+    """A phone with its on-screen keyboard up, which leaves a strip of the screen: sideways
+    (844 × 200, 800 × 180) and upright (360 × 470). The total's bar never lies over a control
+    or takes a tap meant for one, wherever the page is scrolled; sideways, the total is in
+    sight while the day field is typed into."""
+    phone = True
+    sizes = ((844, 200), (800, 180), (360, 470))
+
+    def test_bar_covers_no_control(self):
+        for width, height in self.sizes:
+            if ENGINE == "webkit" and width >= 495:
+                continue  # no touch in WebKit's driver: a mouse window this wide is the form
+            with self.subTest(size=(width, height)):
+                self.b.resize(width, height, phone=True)
+                self.setUp()
+                bottom = self.js("return document.documentElement.scrollHeight - innerHeight")
+                for y in range(0, bottom + height // 3, height // 3):
+                    self.js("window.scrollTo(0, arguments[0])", min(y, bottom))
+                    self.settle()
+                    self.assertEqual(self.total_bar()["covers"], [], f"scrolled to {y}")
+                for field in ("EditDayKWH", "EditNightKWH", "EditDays"):
+                    self.b.tap(field)
+                    self.settle()
+                    self.assertEqual(self.focused(), field)
+                    self.assertEqual(self.total_bar()["covers"], [])
+                if width >= 700:
+                    # The inputs beside the bill: the total stays in sight over the bill.
+                    self.b.tap("EditDayKWH")
+                    self.settle()
+                    bar = self.total_bar()
+                    self.assertEqual([bar["shown"], bar["text"], bar["inside"]],
+                                     [True, TOTAL, True])
+                    self.shot(f"{width}x{height}-keyboard-up")
+        self.b.resize(*self.size)
+
+
+class LargeTextPage(PageTest):
+    """The browser's text size at 100, 150 and 200 % on a phone (the root's font size, which
+    the page's text follows in rem as it follows the browser's setting): nothing drawn is cut
+    or runs out of its box, in the form, a box or the statement window."""
+    phone = True
+    size = (360, 800)
+
+    # Every drawn text that is cut or runs out of the box it is drawn in, READERS in scope:
+    # the width of each of its text runs against the element's box and the screen's (a long
+    # text may run on downwards, where its box scrolls), a field's value against the field,
+    # and anything its box clips.
+    CUT = """
+        const out = [];
+        for (const root of arguments[0].map((id) => document.getElementById(id))) {
+            for (const e of [root, ...root.querySelectorAll('*')]) {
+                if (!kvzShown(e) || e.closest('.only-for-readers, select')) continue;
+                const box = e.getBoundingClientRect();
+                const name = e.id || e.className || e.tagName;
+                for (const t of e.childNodes) {
+                    if (t.nodeType !== 3 || !t.data.trim()) continue;
+                    const range = document.createRange();
+                    const out_of = (r) => r.left < box.left - 1 || r.right > box.right + 1
+                        || r.right > innerWidth + 1;
+                    range.selectNodeContents(t);
+                    if (!out_of(range.getBoundingClientRect())) continue;
+                    // A space that ends a wrapped line hangs past it undrawn: only the drawn
+                    // characters count.
+                    for (let i = 0; i < t.data.length; i++) {
+                        if (/\\s/.test(t.data[i])) continue;
+                        range.setStart(t, i);
+                        range.setEnd(t, i + 1);
+                        if (out_of(range.getBoundingClientRect())) {
+                            out.push(`${name} "${t.data.trim().slice(0, 30)}" runs out`);
+                            break;
+                        }
+                    }
+                }
+                const clips = getComputedStyle(e).overflowX !== 'visible'
+                    || e.matches('input, textarea');
+                if (clips && e.scrollWidth > e.clientWidth + 1 && !e.matches('textarea'))
+                    out.push(`${name} clips its text`);
+            }
+        }
+        return out;"""
+
+    def test_nothing_cut(self):
+        for scale in (1, 1.5, 2):
+            with self.subTest(text=f"{round(scale * 100)} %"):
+                self.setUp()
+                self.js("document.documentElement.style.fontSize = arguments[0] + '%'",
+                        scale * 100)
+                self.settle()
+                cut = {"form": self.b.read(self.CUT, ["FormKVZ_Calcs"])}
+                self.b.tap("ButtonVersion")
+                self.wait_box()
+                cut["Version"] = self.b.read(self.CUT, ["MessageBox"])
+                self.tap_ok()
+                self.b.tap("ButtonThesi")
+                self.b.until("return kvzShown(document.getElementById('PositionWindow'))")
+                cut["statement"] = self.b.read(self.CUT, ["PositionWindow"])
+                self.shot(f"360x800-text-{round(scale * 100)}-statement")
+                self.b.tap("PositionOK")
+                self.wait_closed("PositionWindow")
+                self.assertEqual({k: v for k, v in cut.items() if v}, {})
 
 
 class DesktopWithUserSettings(unittest.TestCase):
@@ -943,15 +1277,18 @@ class DesktopWithUserSettings(unittest.TestCase):
         b = self.b
         b.open("file://" + PAGE)
         b.until("return document.documentElement.dataset.ready")
-        report = b.js("""
-            const out = {flow: document.documentElement.classList.contains('flow'), cut: [],
-                         scrollWidth: document.documentElement.scrollWidth};
+        report = b.read("""
+            const form = document.getElementById('FormKVZ_Calcs').getBoundingClientRect();
+            const field = getComputedStyle(document.getElementById('EditDayKWH'));
+            const out = {flow: form.width > 495 && parseFloat(field.fontSize) >= 16, cut: [], scrollWidth: document.documentElement.scrollWidth};
             for (const e of document.querySelectorAll('.result')) {
                 const r = e.getBoundingClientRect();
-                if (e.getClientRects().length && (r.right > innerWidth || e.scrollWidth > e.clientWidth + 1))
+                if (kvzShown(e) && (r.right > innerWidth || e.scrollWidth > e.clientWidth + 1))
                     out.cut.push(e.id);
             }
             return out;""")
+        # The form drawn wider than its own 495 pixels, its fields' text at 16 pixels or more,
+        # and no amount cut.
         self.assertEqual(report, {"flow": True, "cut": [], "scrollWidth": 1280})
 
 
@@ -979,9 +1316,7 @@ class DarkenedByChrome(unittest.TestCase):
                 return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
             }).reduce((sum, v, i) => sum + v * [0.2126, 0.7152, 0.0722][i], 0);
             const out = {};
-            for (const e of document.querySelectorAll('.form .label, .group-title')) {
-                const r = e.getBoundingClientRect();
-                if (!e.textContent.trim() || !r.width || !r.height) continue;
+            const colours = (r) => {
                 const d = g.getImageData(Math.round(r.left * scale), Math.round(r.top * scale),
                                          Math.round(r.width * scale),
                                          Math.round(r.height * scale)).data;
@@ -990,8 +1325,17 @@ class DarkenedByChrome(unittest.TestCase):
                     const key = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
                     count.set(key, (count.get(key) || 0) + 1);
                 }
+                return count;
+            };
+            const commonest = (count) => {
                 const ground = [...count].sort((a, b) => b[1] - a[1])[0][0];
-                const lg = luminance(ground >> 16, (ground >> 8) & 255, ground & 255);
+                return luminance(ground >> 16, (ground >> 8) & 255, ground & 255);
+            };
+            for (const e of document.querySelectorAll('.form .label, .group-title')) {
+                const r = e.getBoundingClientRect();
+                if (!e.textContent.trim() || !r.width || !r.height) continue;
+                const count = colours(r);
+                const lg = commonest(count);
                 let best = 1;
                 for (const key of count.keys()) {
                     const l = luminance(key >> 16, (key >> 8) & 255, key & 255);
@@ -999,7 +1343,8 @@ class DarkenedByChrome(unittest.TestCase):
                 }
                 out[e.id || e.textContent.trim()] = Math.round(best * 100) / 100;
             }
-            done(out);
+            const form = document.getElementById('FormKVZ_Calcs').getBoundingClientRect();
+            done({contrast: out, formGround: commonest(colours(form))});
         };
         image.src = 'data:image/png;base64,' + png;"""
 
@@ -1010,11 +1355,12 @@ class DarkenedByChrome(unittest.TestCase):
                 {"name": "prefers-color-scheme", "value": system_scheme}]})
             b.open("file://" + PAGE)
             b.until("return document.documentElement.dataset.ready")
-            darkened = b.js("return document.documentElement.classList.contains('darkened')")
             if SHOTS:
                 b.screenshot(os.path.join(SHOTS, f"chromium-forced-dark-{system_scheme}.png"))
             png = b.driver.get_screenshot_as_base64()
-            return darkened, b.driver.execute_async_script(self.CONTRAST, png)
+            found = b.driver.execute_async_script(self.CONTRAST, png)
+            # Darkened: the form's ground on the screen is dark (the form's grey is 0.22).
+            return found["formGround"] < 0.1, found["contrast"]
         finally:
             b.quit()
 
@@ -1081,6 +1427,96 @@ class ServedPage(unittest.TestCase):
                              TOTAL)
             manifest = b.js("return document.querySelector('link[rel=manifest]').href")
             self.assertTrue(manifest.endswith("/manifest.webmanifest"))
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": False, "latency": 0, "downloadThroughput": -1,
+                "uploadThroughput": -1})
+
+
+class ReturningHousehold(unittest.TestCase):
+    """A household that opened the page once from a web host comes back after a new version
+    was published there: the new version is on its screen on that second visit, whatever the
+    browser's HTTP cache holds, and works offline afterwards. The host sends the files as an
+    unpacked release keeps them, with the times of their release a month back, from which a
+    browser guesses days of freshness. Chromium only: its driver can take the network away."""
+
+    @classmethod
+    def setUpClass(cls):
+        if ENGINE != "chromium":
+            raise unittest.SkipTest("the network is taken away through Chromium's DevTools")
+        import functools
+        import http.server
+        import re
+        import shutil
+        import tempfile
+        import threading
+
+        cls.folder = tempfile.mkdtemp(prefix="kvz-returning-")
+        source = os.path.dirname(PAGE)
+        month_ago = time.time() - 30 * 86400
+        for version in ("1", "2"):
+            # The second release a day after the first, both long enough ago for a browser to
+            # take its copy of the first for fresh.
+            released = month_ago + (86400 if version == "2" else 0)
+            target = os.path.join(cls.folder, version)
+            shutil.copytree(source, target)
+            if version == "2":
+                # The next release: another page, so another worker's cache.
+                for name, old, new in (("index.html", r'(<meta name="generator" content="[^"]*)',
+                                        r"\1 (2)"), ("sw.js", r"(const CACHE = '[^']*)", r"\1-2")):
+                    path = os.path.join(target, name)
+                    with open(path, encoding="utf-8") as f:
+                        text = f.read()
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(re.sub(old, new, text, count=1))
+            for name in os.listdir(target):
+                os.utime(os.path.join(target, name), (released, released))
+        cls.serving = os.path.join(cls.folder, "1")
+
+        class Host(http.server.SimpleHTTPRequestHandler):
+            def __init__(self, *args, **kwargs):
+                super().__init__(*args, directory=cls.serving, **kwargs)
+
+            def log_message(self, *args):
+                pass
+
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Host)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
+        cls.b = browsers.start("chromium")
+
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+
+        cls.b.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def version(self):
+        return self.b.js("return document.querySelector('meta[name=generator]').content")
+
+    def test_second_visit_gets_the_new_version(self):
+        b, d = self.b, self.b.driver
+        b.open(self.url)
+        b.until("return document.documentElement.dataset.ready")
+        first = self.version()
+        b.js("return navigator.serviceWorker.ready.then(() => true)")
+        b.until("return navigator.serviceWorker.controller !== null", "the worker in control")
+        type(self).serving = os.path.join(self.folder, "2")
+        b.open(self.url)  # the second visit
+        b.until("return document.documentElement.dataset.ready && "
+                "document.querySelector('meta[name=generator]').content.endsWith(' (2)')",
+                f"the new version on the second visit (still {first})")
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        try:
+            b.open(self.url)
+            b.until("return document.documentElement.dataset.ready")
+            self.assertEqual(self.version(), first + " (2)")
+            self.assertEqual(b.text("LabelSumAll"), TOTAL)
         finally:
             d.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1,
