@@ -12,8 +12,8 @@
 #   windows  what scripts/windows.sh needs to build and check the Windows program;
 #   web      what scripts/web.sh needs to build the browser edition, and its tests' browser;
 #   release  that, the test set and what scripts/release.sh needs: NSIS, osslsigncode.
-#   ci-arm64, ci-armhf, deb-arm64, deb-armhf, check, check-arm64, check-armhf: the sets of
-#            scripts/root.sh's roots.
+#   ci-arm64, ci-armhf, deb-arm64, deb-armhf, check, check-arm64, check-armhf, page-webkit:
+#            the sets of scripts/root.sh's roots.
 set -euo pipefail
 
 list=
@@ -76,7 +76,11 @@ check)
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
               at-spi2-core python3-pyatspi x11-utils xdotool imagemagick) ;;
 check-arm64 | check-armhf) packages=(python3 locales file) ;;
-*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|web|release|ci-arm64|ci-armhf|deb-arm64|deb-armhf|check|check-arm64|check-armhf" >&2
+page-webkit)
+    # The page's tests in the release's own WebKitGTK, on the page built beside the root.
+    packages=(python3 python3-selenium webkit2gtk-driver xvfb xauth x11-utils xdotool
+              fonts-liberation2 fonts-dejavu-core locales) ;;
+*) echo "usage: scripts/deps.sh [--list] run|ci|test|roots|windows|web|release|ci-arm64|ci-armhf|deb-arm64|deb-armhf|check|check-arm64|check-armhf|page-webkit" >&2
    exit 2 ;;
 esac
 if [ "$set_name" = windows ] || [ "$set_name" = release ]; then

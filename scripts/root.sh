@@ -11,6 +11,8 @@
 #            check-arm64, check-armhf   python3 and the locales; the CPU added to dpkg and
 #                        this machine's qemu-user-static put in /usr/local/bin: where an ARM
 #                        package is installed
+#            page-webkit the release's WebKitGTK, its driver and an X server: where the page's
+#                        tests run in that engine, on the page built beside the root (dist/web)
 # The root is made once with mmdebstrap and kept as a tarball under ~/.cache/kvz_calcs (or
 # $KVZ_CACHE), named after the release, the set and a digest of its package list, so a
 # changed list makes a new one; KVZ_ROOT_REFRESH=1 makes it again (for the release's newest

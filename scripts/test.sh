@@ -24,7 +24,8 @@
 #          the golden bills are among the tests of every target;
 #   web    the browser edition (scripts/web.sh): the bill's tests and the golden bills in
 #          WebAssembly under node, the page in Chromium, WebKitGTK and Firefox ESR at a
-#          desktop's, a tablet's and two phones' sizes, and Lighthouse's mobile audit.
+#          desktop's, a tablet's and two phones' sizes, and Lighthouse's mobile audit; then
+#          the page's tests again in Debian 13's WebKitGTK, in a clean root of that release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 t0=$SECONDS
@@ -114,5 +115,9 @@ setup_windows_version() {
 }
 part "Windows setup's version check" setup_windows_version
 part "web (wasm under node, the page in three engines, Lighthouse)" bash scripts/web.sh --test
+# The page's tests in the WebKitGTK of Debian 13 (2.54, from its security archive), the engine
+# that Safari's users get next, on the page just built.
+part "the page in WebKitGTK on Debian 13" bash scripts/root.sh trixie page-webkit \
+    bash tests/xvfb.sh python3 tests/web/test_page.py webkit dist/web/index.html
 echo "== times"
 printf '%s\n' "${times[@]}" "all: $((SECONDS - t0)) s"

@@ -30,7 +30,8 @@ std::vector<kvz::RawInputs> pageBills()
     std::vector<kvz::RawInputs> bills;
     auto add = [&](bool night, int vat, int supply, std::string day, std::string nightKwh,
                    std::string days) {
-        bills.push_back({ night, vat, supply, std::move(day), std::move(nightKwh), std::move(days) });
+        bills.push_back(
+            { night, vat, supply, std::move(day), std::move(nightKwh), std::move(days) });
     };
     // Each case of the averages, with and without the night tariff.
     for (const bool night : { true, false })

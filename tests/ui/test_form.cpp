@@ -1,6 +1,7 @@
 // The main window as the form describes it, and the first bill in it.
 
 #include "billing/tariff.h"
+#include "texts/infotexts.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
 #include "ui_FormKVZ_Calcs.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionComboBox>
 #include <QtTest>
 
@@ -97,7 +99,7 @@ const ControlRow kControls[] = {
     { "LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0,
         u"Ειδικό τέλος ΑΠΕ (??): 4,77"_s, u"Υπολογίσθηκε με 8,74 €/MWh"_s },
     { "LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_s,
-        u"Ειδικός φόρος κατανάλωσης 5 €/MWh"_s },
+        u"Ειδικός φόρος κατανάλωσης 2,20 €/MWh"_s },
     { "LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0,
         u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_s, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_s },
     { "ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_s, u""_s },
@@ -197,6 +199,54 @@ private Q_SLOTS:
         QCOMPARE(w->toolTip(), c.hint);
         QVERIFY(w->isEnabled());
         QVERIFY(!w->isHidden());
+    }
+
+    // Every rate per MWh that a hint or an information text tells the household is the
+    // tariff's figure that the bill charges, so that a change of the tariff cannot leave a
+    // stale figure in a text. The Version text's older figures are history, not rates.
+    void ratesNamedInTextsAreTheTariffs()
+    {
+        auto perMwh = [](const kvz::ExtendedConstant &rate) {
+            return QString::number(
+                QString::fromLatin1(rate.decimal.data(), qsizetype(rate.decimal.size())).toDouble()
+                    * 1000,
+                'f', 2)
+                .replace(u'.', u',');
+        };
+        const QString etmear = perMwh(kvz::tariff::kLevyEtmear);
+        const QString excise = perMwh(kvz::tariff::kLevyExcise);
+        QWidget host;
+        Ui::FormKVZ_Calcs form;
+        form.setupUi(&host);
+        const QString version = QString::fromStdString(kvz::versionText());
+        const QString position = QString::fromStdString(kvz::positionStatementText());
+        const struct {
+            const char *where;
+            QString text;
+            QString pattern;
+            QString rate;
+        } named[] = {
+            { "LabelSkata2's hint", form.LabelSkata2->toolTip(),
+                u"^Υπολογίσθηκε με ([0-9,]+) €/MWh$"_s, etmear },
+            { "LabelSkata3's hint", form.LabelSkata3->toolTip(),
+                u"^Ειδικός φόρος κατανάλωσης ([0-9,]+) €/MWh$"_s, excise },
+            { "the Version text", version,
+                u"ειδικός φόρος κατανάλωσης άλλαξε από [0-9,]+ €/MWh σε ([0-9,]+) €/MWh"_s,
+                excise },
+            { "the Version text", version, u"τέλος ΑΠΕ από [0-9,]+ €/MWh σε ([0-9,]+) €/MWh"_s,
+                etmear },
+            { "the position statement", position, u"«ξαμολήθηκε» στα ([0-9,]+) €/MWh"_s, etmear },
+        };
+        for (const auto &n : named) {
+            const QRegularExpressionMatch m = QRegularExpression(n.pattern).match(n.text);
+            QVERIFY2(m.hasMatch(), n.where);
+            QCOMPARE(m.captured(1), n.rate);
+        }
+        // No other hint names a rate.
+        int hintsWithRates = 0;
+        for (const QWidget *w : host.findChildren<QWidget *>())
+            hintsWithRates += w->toolTip().contains(u"€/MWh"_s);
+        QCOMPARE(hintsWithRates, 2);
     }
 
     void componentListOrder()

@@ -1107,7 +1107,7 @@ class PhonePage(BillTables, Printed, PageTest):
         hints = self.b.read("return [...document.querySelectorAll('.hint')].map(kvzText)"
                             ".filter((t) => t !== null)")
         self.assertEqual(hints, ["Πάτα Enter για υπολογισμό", "Υπολογίσθηκε με 8,74 €/MWh",
-                                 "Ειδικός φόρος κατανάλωσης 5 €/MWh",
+                                 "Ειδικός φόρος κατανάλωσης 2,20 €/MWh",
                                  "Το κονδύλι αυτό δεν έχει ΦΠΑ"])
 
 
@@ -1220,7 +1220,11 @@ class LargeTextPage(PageTest):
                         if (/\\s/.test(t.data[i])) continue;
                         range.setStart(t, i);
                         range.setEnd(t, i + 1);
-                        if (out_of(range.getBoundingClientRect())) {
+                        // WebKit gives a character that starts a wrapped line the end of the
+                        // line before as well: its glyph is the narrowest of its boxes.
+                        const glyph = [...range.getClientRects()].filter((q) => q.width > 0)
+                            .sort((p, q) => p.width - q.width)[0];
+                        if (glyph && out_of(glyph)) {
                             out.push(`${name} "${t.data.trim().slice(0, 30)}" runs out`);
                             break;
                         }
