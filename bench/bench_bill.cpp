@@ -29,27 +29,6 @@ void computeOnly(benchmark::State &state)
 }
 BENCHMARK(computeOnly);
 
-#if defined(KVZ_HAVE_MPFR)
-// The software extended type's cost per bill (it must stay well under 1 ms).
-void wholeBillSoftExtended(benchmark::State &state)
-{
-    for (auto _ : state) {
-        auto c = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(kStartBill), ",");
-        benchmark::DoNotOptimize(c);
-    }
-}
-BENCHMARK(wholeBillSoftExtended);
-
-void computeOnlySoftExtended(benchmark::State &state)
-{
-    for (auto _ : state) {
-        auto a = kvz::computeBillWith<kvz::SoftExtended>(kStartBill);
-        benchmark::DoNotOptimize(a);
-    }
-}
-BENCHMARK(computeOnlySoftExtended);
-#endif
-
 void formatOnly(benchmark::State &state)
 {
     const auto a = kvz::computeBill(kStartBill);

@@ -2,12 +2,7 @@
 
 namespace kvz {
 
-#if defined(KVZ_NATIVE_EXTENDED)
-template BillAmounts<long double> computeBillWith<long double>(const BillInputs &);
-#endif
-template BillAmounts<CompactExtended> computeBillWith<CompactExtended>(const BillInputs &);
-#if defined(KVZ_HAVE_MPFR)
-template BillAmounts<SoftExtended> computeBillWith<SoftExtended>(const BillInputs &);
-#endif
+// The program's own type only; the tests instantiate the others beside their judge.
+template BillAmounts<Extended> computeBillWith<Extended>(const BillInputs &);
 
 } // namespace kvz

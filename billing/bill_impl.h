@@ -11,8 +11,6 @@
 
 #include <cfenv>
 #include <cmath>
-#include <utility>
-#include <vector>
 
 namespace kvz {
 
@@ -23,30 +21,10 @@ template <> inline long double extendedValue<long double>(const ExtendedConstant
     return c.native;
 }
 
-#if defined(KVZ_HAVE_MPFR)
-// The software type rounds each tariff figure from its decimal text, once per figure.
-template <> inline SoftExtended extendedValue<SoftExtended>(const ExtendedConstant &c)
-{
-    thread_local std::vector<std::pair<const ExtendedConstant *, SoftExtended>> cache;
-    for (const auto &[key, value] : cache) {
-        if (key == &c)
-            return value;
-    }
-    cache.emplace_back(&c, SoftExtended::fromDecimal(c.decimal));
-    return cache.back().second;
-}
-#endif
-
-// The compact type rounds each tariff figure from its decimal text too, correctly at run time.
+// The compact type's figures are made from their literals at compile time (tariff.h).
 template <> inline CompactExtended extendedValue<CompactExtended>(const ExtendedConstant &c)
 {
-    thread_local std::vector<std::pair<const ExtendedConstant *, CompactExtended>> cache;
-    for (const auto &[key, value] : cache) {
-        if (key == &c)
-            return value;
-    }
-    cache.emplace_back(&c, CompactExtended::fromDecimal(c.decimal));
-    return cache.back().second;
+    return c.compact;
 }
 
 // Arithmetic faults (invalid operation, division by zero, overflow) of one bill: the x87
@@ -69,13 +47,6 @@ template <> struct ArithmeticFaults<CompactExtended> {
     static void clear() { CompactExtended::clearFaults(); }
     static bool raised() { return CompactExtended::faultRaised(); }
 };
-
-#if defined(KVZ_HAVE_MPFR)
-template <> struct ArithmeticFaults<SoftExtended> {
-    static void clear() { SoftExtended::clearFaults(); }
-    static bool raised() { return SoftExtended::faultRaised(); }
-};
-#endif
 
 template <class X> double store(const X &v)
 {

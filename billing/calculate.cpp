@@ -1,5 +1,7 @@
 #include "billing/calculate.h"
 
+#include "billing/captions_impl.h"
+
 #include "billing/format.h"
 #include "billing/parse.h"
 #include "billing/tariff.h"
@@ -79,52 +81,7 @@ std::variant<BillInputs, InputError> validate(const RawInputs &raw)
     return in;
 }
 
-template <class X> BillCaptions captionsFor(const BillAmounts<X> &a, std::string_view separator)
-{
-    BillCaptions out;
-    const auto put = [&](Label label, const auto &value) {
-        const LabelInfo &info = labelInfo(label);
-        out.captions[index(label)]
-            = std::string(info.prefix) + formatFixed(value, info.decimals, separator);
-        out.visible[index(label)] = true;
-    };
-    put(Label::DayEnergia, a.dayEnergy);
-    put(Label::DayPagio, a.dayFixed);
-    put(Label::NightEnergia, a.nightEnergy);
-    put(Label::NightPagio, a.nightFixed);
-    put(Label::Sum1, a.energySum);
-    put(Label::MetPow, a.transPower);
-    put(Label::MetEnerg, a.transEnergy);
-    put(Label::MetLoipa, a.transOther);
-    put(Label::MetSum2, a.transSum);
-    put(Label::DianPow, a.distPower);
-    put(Label::DianEnerg, a.distEnergy);
-    put(Label::DianSum3, a.distSum);
-    put(Label::Skata1, a.service);
-    put(Label::Skata2, a.etmear);
-    put(Label::Skata3, a.excise);
-    put(Label::Skata4, a.dete);
-    put(Label::SkataSum4, a.leviesSum);
-    put(Label::SumAllNoFPA, a.total);
-    put(Label::SumAll, decompose(a.totalWithVat));
-    if (a.averageDay)
-        put(Label::AverageDay, decompose(*a.averageDay));
-    if (a.averageNight)
-        put(Label::AverageNight, decompose(*a.averageNight));
-    if (a.averageAll)
-        put(Label::AverageAll, decompose(*a.averageAll));
-    return out;
-}
-
-#if defined(KVZ_NATIVE_EXTENDED)
-template BillCaptions captionsFor<long double>(const BillAmounts<long double> &, std::string_view);
-#endif
-template BillCaptions captionsFor<CompactExtended>(
-    const BillAmounts<CompactExtended> &, std::string_view);
-#if defined(KVZ_HAVE_MPFR)
-template BillCaptions captionsFor<SoftExtended>(
-    const BillAmounts<SoftExtended> &, std::string_view);
-#endif
+template BillCaptions captionsFor<Extended>(const BillAmounts<Extended> &, std::string_view);
 
 BillCaptions captionsFor(const BillInputs &inputs, std::string_view separator)
 {

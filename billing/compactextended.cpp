@@ -2,6 +2,7 @@
 
 #include "billing/extended.h"
 
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -18,7 +19,7 @@ thread_local Faults faults;
 
 int leadingZeros(std::uint64_t x) // x != 0
 {
-    return __builtin_clzll(x);
+    return std::countl_zero(x);
 }
 
 // Shifts the 128-bit hi:lo right by n, jamming every bit shifted out into the lowest bit:

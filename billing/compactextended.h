@@ -31,8 +31,15 @@ public:
     // The decimal text (digits with at most one point, a sign and an exponent as in 1.5e-3
     // allowed, up to 200 characters) rounded once, to nearest, to 64 bits: the value a
     // compiler gives the literal as an 80-bit `long double`. Anything else is a fault
-    // (faultRaised) and gives a NaN.
+    // (faultRaised) and gives a NaN. For the tests and the fuzzer: the bill's figures are
+    // literals, made at compile time by fromLiteral.
     static CompactExtended fromDecimal(std::string_view text);
+
+    // A tariff figure's literal (digits with at most one point, at most 18 of them, of a
+    // normal positive value or zero) rounded once, to nearest with ties to even, to 64 bits,
+    // at compile time: exactly what fromDecimal gives, with no state and no allocation. A
+    // literal of any other form does not compile where a constant is made from it.
+    static constexpr CompactExtended fromLiteral(std::string_view text);
 
     explicit operator double() const;
 
@@ -84,5 +91,77 @@ private:
 };
 
 Decomposed decompose(const CompactExtended &v);
+
+constexpr CompactExtended CompactExtended::fromLiteral(std::string_view text)
+{
+    // The literal is whole / 10^places: its binary digits come from a long division, 64 of
+    // them from the first set one, then the next one and whether anything is left below it.
+    std::uint64_t whole = 0, scale = 1;
+    int digits = 0;
+    bool point = false;
+    for (const char ch : text) {
+        if (ch == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (ch < '0' || ch > '9' || ++digits > 18)
+            throw "not a tariff literal: digits with at most one point, at most 18 of them";
+        whole = whole * 10 + std::uint64_t(ch - '0');
+        if (point)
+            scale *= 10;
+    }
+    if (digits == 0)
+        throw "not a tariff literal: no digits";
+    CompactExtended r;
+    if (whole == 0)
+        return r;
+    // The integer part's bits first, then the fraction's, one a step; `exponent` is the power
+    // of two of the first bit taken.
+    const std::uint64_t integer = whole / scale;
+    std::uint64_t rest = whole % scale; // < scale <= 10^18, so twice it fits
+    std::uint64_t significand = 0;
+    int taken = 0, exponent = 0;
+    auto take = [&](bool bit) {
+        if (taken == 0 && !bit) {
+            --exponent;
+            return;
+        }
+        if (taken < 64)
+            significand = (significand << 1) | (bit ? 1 : 0);
+        ++taken;
+    };
+    int integerBits = 0;
+    for (std::uint64_t v = integer; v; v >>= 1)
+        ++integerBits;
+    exponent = integerBits - 1;
+    for (int b = integerBits - 1; b >= 0 && taken < 64; --b)
+        take(((integer >> b) & 1) != 0);
+    if (integerBits == 0)
+        exponent = -1;
+    auto nextFractionBit = [&] {
+        rest *= 2;
+        const bool bit = rest >= scale;
+        if (bit)
+            rest -= scale;
+        return bit;
+    };
+    while (taken < 64)
+        take(nextFractionBit());
+    // Integer bits beyond the 64th do not occur: 18 digits are fewer than 2^64.
+    const bool half = nextFractionBit();
+    const bool below = rest != 0;
+    if (half && (below || (significand & 1))) {
+        if (++significand == 0) { // 2^64: the next power of two
+            significand = std::uint64_t { 1 } << 63;
+            ++exponent;
+        }
+    }
+    if (exponent < kMinExponent)
+        throw "not a tariff literal: below the format's normal numbers";
+    r.kind_ = Kind::Finite;
+    r.exponent_ = exponent;
+    r.significand_ = significand;
+    return r;
+}
 
 } // namespace kvz

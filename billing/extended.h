@@ -6,39 +6,25 @@
 
 // The bill's arithmetic is 80-bit extended: every operation on a 64-bit significand,
 // rounded to nearest with ties to even, and doubles stored between the steps. On x86 with
-// GCC or Clang that is exactly `long double`. Elsewhere `KVZ_SOFT_EXTENDED` selects a
-// software type with the same format (softextended.h), which KVZ_HAVE_MPFR makes
-// available in any build that has MPFR.
+// GCC or Clang that is exactly `long double`; everywhere else (64-bit and 32-bit ARM,
+// WebAssembly, a compiler without the format) it is the compact software type of the same
+// format (compactextended.h), which `KVZ_COMPACT_EXTENDED` selects, and which every build
+// has for the tests.
 // Where long double is the 80-bit format, the native type is available in any build (the
 // differential test runs both side by side).
 #if LDBL_MANT_DIG == 64
 #define KVZ_NATIVE_EXTENDED 1
 #endif
 
-// The compact software type (compactextended.h) has the same format on plain 64-bit integer
-// arithmetic, without MPFR: `KVZ_COMPACT_EXTENDED` makes it the bill's type (the browser
-// edition's WebAssembly), and every build has it for the tests.
 #include "billing/compactextended.h"
-
-#if defined(KVZ_SOFT_EXTENDED) && !defined(KVZ_HAVE_MPFR)
-#error "KVZ_SOFT_EXTENDED needs the software type, which needs MPFR (KVZ_HAVE_MPFR)"
-#endif
-#if defined(KVZ_HAVE_MPFR)
-#include "billing/softextended.h"
-#endif
 
 #if defined(KVZ_COMPACT_EXTENDED)
 namespace kvz {
 using Extended = CompactExtended;
 }
-#elif defined(KVZ_SOFT_EXTENDED)
-namespace kvz {
-using Extended = SoftExtended;
-}
 #else
 static_assert(LDBL_MANT_DIG == 64,
-    "long double lacks a 64-bit significand here: configure with KVZ_SOFT_EXTENDED=ON or "
-    "KVZ_COMPACT_EXTENDED=ON");
+    "long double lacks a 64-bit significand here: configure with KVZ_COMPACT_EXTENDED=ON");
 namespace kvz {
 using Extended = long double;
 }

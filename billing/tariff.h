@@ -9,23 +9,27 @@
 // minimum-charge amounts and the lumped night rate are 80-bit extended; the fixed charges
 // and the VAT factors are doubles; periods and the night fixed charge are exact integers.
 
+#include "billing/compactextended.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace kvz {
 
-// An extended-width figure: the literal for the native 80-bit type and its decimal text,
-// from which a software extended type rounds the same value.
+// An extended-width figure: the literal for the native 80-bit type, the same value in the
+// compact software type, rounded from the literal's text at compile time, and the text
+// itself, from which the tests' judge on MPFR rounds it too.
 struct ExtendedConstant {
     long double native;
+    CompactExtended compact;
     std::string_view decimal;
 };
 
 #define KVZ_EXTENDED(literal)                                                                      \
     ::kvz::ExtendedConstant                                                                        \
     {                                                                                              \
-        literal##L, #literal                                                                       \
+        literal##L, ::kvz::CompactExtended::fromLiteral(#literal), #literal                        \
     }
 
 // One band of a rate that goes by the day consumption: `price` applies up to and including

@@ -4,7 +4,7 @@
 // result to the last bit, the same kind (zero, infinity, NaN) and the same faults.
 #include "billing/compactextended.h"
 #include "billing/extended.h"
-#include "billing/softextended.h"
+#include "tests/billing/softextended.h"
 
 #include <cfenv>
 #include <cmath>

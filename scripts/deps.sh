@@ -23,9 +23,10 @@ if [ "${1:-}" = --list ]; then
 fi
 set_name=${1:-run}
 
-base=(cmake g++ make pkgconf libmpfr-dev qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2
+base=(cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2
       fonts-dejavu-core xvfb xauth x11-utils imagemagick)
-native_tests=(libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
+# MPFR is the judge of the bill's arithmetic in the tests; no program links it.
+native_tests=(libmpfr-dev libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
               file lintian dpkg-dev git)
 # The browser edition's compiler and build tools (GoogleTest's sources for the bill's tests
@@ -37,14 +38,16 @@ web=(emscripten cmake make googletest nodejs python3 zip unzip chromium chromium
      poppler-utils fonts-liberation2 locales)
 # npm comes with some builds of nodejs and is a package of its own in Debian's.
 command -v npm >/dev/null || web+=(npm)
-cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for
-    echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1" "libmpfr-dev:$1" \
-        "libgmp-dev:$1"
+cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages are built for;
+    # with "tests", MPFR for the CPU too, the judge of the bill's tests there (no program links
+    # it)
+    echo "g++-$2" "qt6-base-dev:$1" "libgl-dev:$1" "libxcb1-dev:$1"
+    [ "${3:-}" != tests ] || echo "libmpfr-dev:$1"
 }
 cross_for() { # cross() for the CPU that a root's set is named after (…-arm64, …-armhf)
     case $1 in
-    *-arm64) cross arm64 aarch64-linux-gnu ;;
-    *-armhf) cross armhf arm-linux-gnueabihf ;;
+    *-arm64) cross arm64 aarch64-linux-gnu "${2:-}" ;;
+    *-armhf) cross armhf arm-linux-gnueabihf "${2:-}" ;;
     esac
 }
 packages=()
@@ -57,16 +60,16 @@ test | release)
               mmdebstrap nsis googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
               qemu-user-static wine wine64 "${web[@]}")
     # shellcheck disable=SC2207 # the names hold no blanks
-    packages+=($(cross arm64 aarch64-linux-gnu) $(cross armhf arm-linux-gnueabihf)) ;;
+    packages+=($(cross arm64 aarch64-linux-gnu tests) $(cross armhf arm-linux-gnueabihf tests)) ;;
 roots) packages=(mmdebstrap) ;;
 windows) ;;
 web) packages=("${web[@]}") ;;
 ci-arm64 | ci-armhf)
-    # The ci set, a cross compiler with the release's Qt, MPFR and GMP for the CPU, and qemu
-    # to run the tests: where the ARM builds' tests run on a release of their own.
+    # The ci set, a cross compiler with the release's Qt and MPFR for the CPU, and qemu to run
+    # the tests: where the ARM builds' tests run on a release of their own.
     packages=("${base[@]}" "${native_tests[@]}" googletest qemu-user-static)
     # shellcheck disable=SC2207 # the names hold no blanks
-    packages+=($(cross_for "$set_name")) ;;
+    packages+=($(cross_for "$set_name" tests)) ;;
 deb-arm64 | deb-armhf)
     packages=(cmake make pkgconf qt6-base-dev imagemagick dpkg-dev file lintian git)
     # shellcheck disable=SC2207 # the names hold no blanks
@@ -99,7 +102,7 @@ fi
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-# The ARM builds link Qt, MPFR and GMP of Debian's arm64 and armhf architectures.
+# The ARM builds link Qt of Debian's arm64 and armhf architectures (their tests MPFR too).
 for arch in arm64 armhf; do
     if printf '%s\n' "${packages[@]}" | grep ":$arch\$" >/dev/null \
         && ! dpkg --print-foreign-architectures | grep -x "$arch" >/dev/null; then

@@ -93,6 +93,9 @@ check_deb() {
     fi
     check "depends on the form's face (fonts-liberation2)" \
         bash -c "dpkg-deb -f '$deb' Depends | grep '\\bfonts-liberation2\\b' >/dev/null"
+    # MPFR and GMP are the tests' judge of the arithmetic, never the program's.
+    check "depends on no MPFR or GMP" \
+        bash -c "! dpkg-deb -f '$deb' Depends | grep -E '\\blib(mpfr|gmp)' >/dev/null"
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'install ok installed' >/dev/null; then
         "${sudo_cmd[@]}" apt-get purge -y -qq "$package" >/dev/null
     fi

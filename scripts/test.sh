@@ -12,7 +12,6 @@
 #   fuzz   the fuzz targets, briefly, when clang is there (the compact extended type's against
 #          the x87 unit and MPFR among them);
 #   asan   every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
-#   soft   every test again with the software extended arithmetic;
 #   compact the bill's tests and the golden bills with the compact extended arithmetic, the
 #          browser edition's, natively;
 #   aarch64-linux-gnu, arm-linux-gnueabihf on Debian 12 and 13: the window, the bill,
@@ -70,7 +69,6 @@ fuzz() {
 if command -v clang++ >/dev/null; then part fuzz fuzz; fi
 
 part asan cmake --workflow --preset asan
-part soft cmake --workflow --preset soft
 part compact cmake --workflow --preset compact
 
 for release in bookworm trixie; do

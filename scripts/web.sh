@@ -75,12 +75,12 @@ build=${KVZ_WEB_BUILD:-$repo/build/web}
 mkdir -p "$repo/build"
 exec 6>"$repo/build/.web.lock"
 flock 6
-version=$(sed -n 's/^project(KVZ_Calcs VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(bash scripts/version.sh)
 # node runs the bill's tests ("experimental fetch" off: emscripten's loader under Debian's node
 # expects it so).
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKVZ_BUILD_GUI=OFF \
     -DKVZ_HARDEN=OFF -DKVZ_WERROR=ON -DKVZ_STRICT_DEPENDENCIES=ON -DKVZ_COMPACT_EXTENDED=ON \
-    -DKVZ_SOFT_EXTENDED=OFF -DKVZ_USE_MPFR=OFF -DKVZ_WEB_NODE_MODULES="$node_modules" \
+    -DKVZ_USE_MPFR=OFF -DKVZ_WEB_NODE_MODULES="$node_modules" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 cmake --build "$build" --parallel "$jobs"
 rm -rf dist/web

@@ -7,8 +7,8 @@
 
 #include "billing/compactextended.h"
 #include "billing/extended.h"
-#include "billing/softextended.h"
 #include "billing/tariff.h"
+#include "tests/billing/softextended.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
-// The native 80-bit type, the software extended type and the compact one give the same
-// captions, byte for byte: the worked bills, the band and minimum-charge limits, half-cent ties,
-// the largest inputs, and a seeded random sample. KVZ_DIFFERENTIAL_BILLS sets the sample size (a
-// long run: KVZ_DIFFERENTIAL_BILLS=1000000).
+// The software extended type on MPFR, the compact one and, where the processor has it, the
+// native 80-bit type give the same captions, byte for byte: the worked bills, the band and
+// minimum-charge limits, half-cent ties, the largest inputs, and a seeded random sample.
+// KVZ_DIFFERENTIAL_BILLS sets the sample size (a long run: KVZ_DIFFERENTIAL_BILLS=1000000).
 
 #include "billing/bill.h"
 #include "billing/calculate.h"
 #include "billing/format.h"
 #include "billing/tariff.h"
+#include "tests/billing/soft_bill.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,26 @@ namespace {
 
 using kvz::BillInputs;
 
-// The native type, the software type on MPFR and the compact one.
+// The software type on MPFR (the judge), the compact one and, where the processor has the
+// format, the native one.
 bool sameCaptions(const BillInputs &in, std::string *first = nullptr)
 {
-    const auto native = kvz::captionsFor(kvz::computeBillWith<long double>(in), ",");
-    const auto soft = kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ",");
-    const auto compact = kvz::captionsFor(kvz::computeBillWith<kvz::CompactExtended>(in), ",");
-    for (int i = 0; i < kvz::kLabelCount; ++i) {
-        if (native.visible[i] != soft.visible[i] || native.captions[i] != soft.captions[i]
-            || native.visible[i] != compact.visible[i]
-            || native.captions[i] != compact.captions[i]) {
-            if (first)
-                *first
-                    = native.captions[i] + " | " + soft.captions[i] + " | " + compact.captions[i];
-            return false;
+    const kvz::BillCaptions all[]
+        = { kvz::captionsFor(kvz::computeBillWith<kvz::SoftExtended>(in), ","),
+              kvz::captionsFor(kvz::computeBillWith<kvz::CompactExtended>(in), ","),
+#if defined(KVZ_NATIVE_EXTENDED)
+              kvz::captionsFor(kvz::computeBillWith<long double>(in), ","),
+#endif
+          };
+    for (const kvz::BillCaptions &other : all) {
+        for (int i = 0; i < kvz::kLabelCount; ++i) {
+            if (all[0].visible[i] != other.visible[i] || all[0].captions[i] != other.captions[i]) {
+                if (first) {
+                    for (const kvz::BillCaptions &c : all)
+                        *first += (first->empty() ? "" : " | ") + c.captions[i];
+                }
+                return false;
+            }
         }
     }
     return true;
@@ -44,6 +51,38 @@ std::string describe(const BillInputs &in)
         + " T=" + std::to_string(in.days) + " S=" + std::to_string(in.supplyIndex);
 }
 
+// Each tariff figure made at compile time in the compact type is MPFR's rounding of its text.
+TEST(TariffFigures, CompactFromTheLiteralIsMpfrsRounding)
+{
+    namespace t = kvz::tariff;
+    std::vector<const kvz::ExtendedConstant *> figures = { &t::kNightPrice, &t::kMinimumSinglePhase,
+        &t::kMinimumThreePhase, &t::kTransmissionPower, &t::kTransmissionEnergy,
+        &t::kTransmissionOther, &t::kDistributionPower, &t::kDistributionEnergy, &t::kServiceNight,
+        &t::kLevyEtmear, &t::kLevyExcise, &t::kLevyDete, &t::kLumpedNightRate };
+    for (const auto &band : t::kDayPrices)
+        figures.push_back(&band.price);
+    for (const auto &band : t::kServiceDayRates)
+        figures.push_back(&band.price);
+    for (const kvz::ExtendedConstant *figure : figures) {
+        SCOPED_TRACE(std::string(figure->decimal));
+        const auto compact = kvz::decompose(figure->compact);
+        const auto judge = kvz::decompose(kvz::SoftExtended::fromDecimal(figure->decimal));
+        EXPECT_EQ(compact.mantissa, judge.mantissa);
+        EXPECT_EQ(compact.exponent, judge.exponent);
+        EXPECT_TRUE(kvz::CompactExtended::fromDecimal(figure->decimal) == figure->compact);
+    }
+    // The literal's limits: a tie to even, and the largest literals.
+    for (const char *text : { "0.1", "1", "0.5", "8.58", "123456789012345678",
+             "0.00000000000000001", "9.99999999999999999" }) {
+        SCOPED_TRACE(text);
+        const auto compact = kvz::decompose(kvz::CompactExtended::fromLiteral(text));
+        const auto judge = kvz::decompose(kvz::SoftExtended::fromDecimal(text));
+        EXPECT_EQ(compact.mantissa, judge.mantissa);
+        EXPECT_EQ(compact.exponent, judge.exponent);
+    }
+}
+
+#if defined(KVZ_NATIVE_EXTENDED)
 TEST(SoftExtended, RoundsLikeTheX87Unit)
 {
     using kvz::SoftExtended;
@@ -71,6 +110,8 @@ TEST(SoftExtended, RoundsLikeTheX87Unit)
             kvz::decompose(SoftExtended(std::int64_t { 1 }) / SoftExtended(std::int64_t { 3 })), 3,
             "."));
 }
+
+#endif
 
 TEST(Differential, ChosenBills)
 {

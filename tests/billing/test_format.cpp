@@ -17,8 +17,6 @@ kvz::Decomposed extended(const char *text)
 {
 #if defined(KVZ_COMPACT_EXTENDED)
     return kvz::decompose(kvz::CompactExtended::fromDecimal(text));
-#elif defined(KVZ_SOFT_EXTENDED)
-    return kvz::decompose(kvz::SoftExtended::fromDecimal(text));
 #else
     return kvz::decompose(std::strtold(text, nullptr));
 #endif

@@ -26,7 +26,7 @@ using kvz::seeded::billNumber;
 using kvz::seeded::Random;
 
 constexpr std::uint32_t kGolden[] = {
-#include "golden_bills.inc"
+#include "tests/billing/golden_bills.inc"
 };
 constexpr std::size_t kBillCount = sizeof kGolden / sizeof kGolden[0];
 
@@ -63,7 +63,7 @@ constexpr std::uint64_t kSeed = 20261215;
 
 int writeTable(const char *path)
 {
-#if defined(KVZ_NATIVE_EXTENDED) && !defined(KVZ_SOFT_EXTENDED) && !defined(KVZ_COMPACT_EXTENDED)
+#if defined(KVZ_NATIVE_EXTENDED) && !defined(KVZ_COMPACT_EXTENDED)
     std::FILE *out = std::fopen(path, "w");
     if (!out)
         return 1;

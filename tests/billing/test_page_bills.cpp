@@ -48,8 +48,12 @@ std::vector<kvz::RawInputs> pageBills()
     kvz::seeded::Random r(kSeed);
     for (std::size_t i = 0; i < kSeededCount; ++i) {
         const kvz::BillInputs in = kvz::seeded::billNumber(r, i);
-        add(in.nightSwitch, static_cast<int>(r.between(0, 8)), static_cast<int>(r.between(0, 4)),
-            std::to_string(in.dayKwh), std::to_string(in.nightKwh), std::to_string(in.days));
+        // One draw a statement: the order in which a call's arguments are worked out is the
+        // compiler's, and differs between targets.
+        const int vat = static_cast<int>(r.between(0, 8));
+        const int supply = static_cast<int>(r.between(0, 4));
+        add(in.nightSwitch, vat, supply, std::to_string(in.dayKwh), std::to_string(in.nightKwh),
+            std::to_string(in.days));
     }
     return bills;
 }

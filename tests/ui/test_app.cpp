@@ -4,7 +4,7 @@
 #include "app/kvzapplication.h"
 #include "billing/bill.h"
 #include "billing/fpu.h"
-#include "modalwatcher.h"
+#include "tests/ui/modalwatcher.h"
 #include "platform/desktopdensity.h"
 #include "ui/errorguard.h"
 #include "ui/formkvz_calcs.h"

@@ -3,7 +3,7 @@
 // engines run the same rows (tests/web/test_page.py, BehaviourTable).
 
 #include "billing/parse.h"
-#include "modalwatcher.h"
+#include "tests/ui/modalwatcher.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/text.h"
 

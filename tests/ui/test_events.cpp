@@ -5,7 +5,7 @@
 // palette of each kind of control, the undo history, and more of each kind of row.
 
 #include "billing/parse.h"
-#include "modalwatcher.h"
+#include "tests/ui/modalwatcher.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
 #include "ui/text.h"

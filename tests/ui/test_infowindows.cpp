@@ -1,6 +1,6 @@
 // The Version and About boxes and the position statement window.
 
-#include "modalwatcher.h"
+#include "tests/ui/modalwatcher.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/infowindows.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-// A software floating-point type with the 80-bit extended format's 64-bit significand, for
-// processors whose `long double` is something else (128-bit on 64-bit ARM Linux, a plain
-// double on Apple silicon and with MSVC). Every operation and conversion is correctly
-// rounded to nearest with ties to even, exactly as the x87 unit rounds at 64-bit precision,
-// so a bill shows the same cents on every processor.
+// The tests' judge of the bill's arithmetic: a software floating-point type with the 80-bit
+// extended format's 64-bit significand, on every processor. Every operation and conversion
+// is correctly rounded to nearest with ties to even, exactly as the x87 unit rounds at
+// 64-bit precision. The program itself never uses it: the compact type
+// (billing/compactextended.h) is held to it operation by operation and bill by bill.
 //
 // It is built on GNU MPFR, whose every operation and conversion (decimal text included) is
 // correctly rounded by definition, at a precision of 64 bits. Its exponent range is wider

@@ -1,4 +1,4 @@
-#include "billing/softextended.h"
+#include "tests/billing/softextended.h"
 
 #include "billing/extended.h"
 
