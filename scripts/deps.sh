@@ -56,9 +56,10 @@ run) packages=("${base[@]}") ;;
 ci) packages=("${base[@]}" "${native_tests[@]}") ;;
 test | release)
     # clang's sanitizer and fuzzer runtimes are a package of their own on Debian 13.
+    # apt-utils, gpg and gpgv make and check the signed apt repository.
     packages=("${base[@]}" "${native_tests[@]}" clang libclang-rt-dev shellcheck clang-format
-              mmdebstrap nsis googletest g++-i686-linux-gnu g++-mingw-w64-x86-64-posix
-              qemu-user-static wine wine64 "${web[@]}")
+              mmdebstrap nsis googletest apt-utils gpg gpgv g++-i686-linux-gnu
+              g++-mingw-w64-x86-64-posix qemu-user-static wine wine64 "${web[@]}")
     # shellcheck disable=SC2207 # the names hold no blanks
     packages+=($(cross arm64 aarch64-linux-gnu tests) $(cross armhf arm-linux-gnueabihf tests)) ;;
 roots) packages=(mmdebstrap) ;;
@@ -76,9 +77,10 @@ deb-arm64 | deb-armhf)
     packages+=($(cross_for "$set_name")) ;;
 check)
     # What the package's check runs beside it; the package brings its own libraries.
+    # curl fetches the apt repository's key and source, as the README's commands do.
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
-              at-spi2-core python3-pyatspi x11-utils xdotool imagemagick) ;;
-check-arm64 | check-armhf) packages=(python3 locales file) ;;
+              at-spi2-core python3-pyatspi x11-utils xdotool imagemagick curl) ;;
+check-arm64 | check-armhf) packages=(python3 locales file curl) ;;
 page-webkit)
     # The page's tests in the release's own WebKitGTK, on the page built beside the root.
     packages=(python3 python3-selenium webkit2gtk-driver xvfb xauth x11-utils xdotool

@@ -12,6 +12,15 @@
 #                                               and 8.1, installs on Windows 10
 #   scripts/release-check.sh signing FILE.exe   sign a copy with a throwaway certificate
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
+#   scripts/release-check.sh apt REPO NEXT RELEASE ARCH   in a fresh root of the release: the
+#                                               repository (scripts/apt-repo.sh) served on
+#                                               127.0.0.1 and added as the README says; apt
+#                                               update, install, upgrade to NEXT; a changed
+#                                               byte of Packages and a wrong key refused
+#   scripts/release-check.sh release-key DEB...  a release signed with a key given as
+#                                               KVZ_RELEASE_KEY: its secret part and
+#                                               passphrase nowhere; the same bytes twice;
+#                                               SHA256SUMS.asc verified, and refused changed
 #   scripts/release-check.sh web FILE.zip       unzip into an empty folder and open the page
 #                                               from there in Chromium, WebKit and Firefox:
 #                                               the page's whole test (tests/web/test_page.py)
@@ -367,7 +376,205 @@ check_web() { # zip
     trap - EXIT
 }
 
+# --- the apt repository ---------------------------------------------------------------
+# In a fresh root of the release (its check set for the CPU), as a household meets the
+# repository: served on 127.0.0.1, added by the README's commands, updated, installed; then the
+# next revision published and brought by apt upgrade; then a changed byte of Packages and a
+# wrong key, each of which apt must refuse, installing nothing.
+in_root_for() { # RELEASE ARCH command...: the command inside a fresh root of the release
+    local release=$1 arch=$2 set=check
+    shift 2
+    [ "$arch" = amd64 ] || set=check-$arch
+    KVZ_IN_ROOT=1 bash "$repo/scripts/root.sh" "$release" "$set" "$@"
+}
+
+check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under /src)
+    local served=$1 next=$2 release=$3 arch=$4 port server="" host sources log package
+    log=$(mktemp -d)
+    package=kvz-calcs
+    [ "$arch" = amd64 ] || package=kvz-calcs:$arch
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    host=http://127.0.0.1:$port/
+    serve() { # FOLDER: serves it on the port, in place of what was served there
+        [ -z "$server" ] || { kill "$server"; wait "$server" 2>/dev/null || true; }
+        python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port" >/dev/null 2>&1 &
+        server=$!
+        local tries=0
+        until curl -fs -o /dev/null "${host}kvz-calcs.gpg"; do
+            tries=$((tries + 1))
+            [ "$tries" -lt 600 ] || return 1
+            sleep 0.1
+        done
+    }
+    # shellcheck disable=SC2064 # the server's process is known now
+    trap 'kill $server 2>/dev/null || true' EXIT
+    serve "$served"
+    # The README's commands, with the web host's address in the repository's place.
+    sources=/etc/apt/sources.list.d/kvz-calcs.sources
+    check "the key and the source fetched as the README says" bash -c "
+        curl -fsSLo /etc/apt/keyrings/kvz-calcs.gpg '${host}kvz-calcs.gpg' &&
+        curl -fsSLo $sources '${host}sources/$release/kvz-calcs.sources' &&
+        sed -i 's|^URIs: .*|URIs: $host|' $sources"
+    updated() { # apt update with no warning or error, and the package offered from the host
+        if apt-get update >"$log/update" 2>&1 && ! grep -E '^(W|E):' "$log/update" \
+            && apt-cache policy "$package" | grep -F "127.0.0.1:$port" >/dev/null; then
+            return 0
+        fi
+        cat "$log/update"
+        return 1
+    }
+    check "apt update verifies the repository's signature" updated
+    if command -v sqv >/dev/null; then
+        check "sqv (the release's own verifier) accepts the repository's signature" quietly \
+            "$log/sqv" sqv --keyring /etc/apt/keyrings/kvz-calcs.gpg \
+            "$served/dists/$release/Release.gpg" "$served/dists/$release/Release"
+    fi
+    check "apt install $package: the $release package with its dependencies" quietly \
+        "$log/install" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package"
+    check "installed: $(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || echo nothing)" \
+        bash -c "dpkg-query -W -f='\${Version}' $package | grep -E '^$version-1~deb1[23]\$' >/dev/null"
+    # The next build published: apt upgrade brings it.
+    serve "$next"
+    check "apt upgrade brings the next revision" quietly "$log/upgrade" bash -c "
+        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq &&
+        dpkg-query -W -f='\${Version}' $package | grep -E '^$version-2~deb1[23]\$' >/dev/null"
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null
+    # One byte of Packages changed: apt refuses the list, and nothing is installed.
+    local tampered
+    tampered=$(mktemp -d)
+    cp -r "$served/." "$tampered/"
+    python3 - "$tampered/dists/$release/main/binary-$arch/Packages" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+at = data.index(b"Version: ") + len(b"Version: ")
+data[at] = ord("9") if data[at] != ord("9") else ord("8")
+open(sys.argv[1], "wb").write(data)
+PY
+    refused() { # what: apt update fails, and kvz-calcs has no candidate to install
+        rm -rf /var/lib/apt/lists/127.0.0.1[:_]*
+        ! apt-get update -qq >"$log/refused" 2>&1 && grep -E "$1" "$log/refused" >/dev/null \
+            && ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >/dev/null 2>&1 \
+            && ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'ok installed' >/dev/null
+    }
+    serve "$tampered"
+    check "a changed byte in Packages: apt update refuses it, nothing installed" \
+        refused 'Hash Sum mismatch|hash sum mismatch|File has unexpected size'
+    # A wrong key in the keyring: the repository's signature is refused.
+    serve "$served"
+    cp "$next/wrong-key.gpg" /etc/apt/keyrings/kvz-calcs.gpg
+    check "a wrong key: apt update refuses the repository, nothing installed" \
+        refused 'NO_PUBKEY|not signed|Missing key|signature'
+    kill "$server" 2>/dev/null || true
+    trap - EXIT
+    rm -rf "$log" "$tampered"
+}
+
+# The release key's hygiene, on a release made here with a throwaway key given as
+# KVZ_RELEASE_KEY, with a passphrase: no file of the release's folder, no line of its log and
+# no file of the checkout holds the key's secret part or the passphrase; the same key gives
+# the same repository, byte for byte; SHA256SUMS.asc verifies, and fails after one changed
+# byte. DEB...: packages to make the repository of.
+check_release_key() {
+    local work
+    work=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folder is known now
+    trap "gpgconf --homedir '$work/home' --kill all 2>/dev/null || true; rm -rf '$work'" EXIT
+    mkdir -m 700 "$work/home"
+    head -c 24 /dev/urandom | base64 >"$work/pass"
+    gpg --homedir "$work/home" --batch --quiet --pinentry-mode loopback \
+        --passphrase-file "$work/pass" --quick-generate-key "KVZ_Calcs key check <check@example.org>" \
+        ed25519 sign never 2>/dev/null
+    gpg --homedir "$work/home" --batch --pinentry-mode loopback --passphrase-file "$work/pass" \
+        --export-secret-keys >"$work/secret.key"
+    gpg --homedir "$work/home" --batch --export >"$work/public.key"
+    local made="$repo/dist/checks/release-key"
+    rm -rf "$made"
+    mkdir -p "$made/once" "$made/again"
+    printf 'made for the check\n' >"$made/once/SHA256SUMS"
+    cp "$made/once/SHA256SUMS" "$made/again/SHA256SUMS"
+    local run
+    for run in once again; do
+        check "a release signed with KVZ_RELEASE_KEY ($run)" quietly "$made/$run.log" \
+            env KVZ_RELEASE_KEY="$work/secret.key" KVZ_RELEASE_KEY_PASS_FILE="$work/pass" \
+            bash "$repo/scripts/apt-repo.sh" "$made/$run/apt" "$made/$run/next" \
+            --sums "$made/$run/SHA256SUMS" "$@"
+    done
+    check "the same key gives the same repository and signatures, byte for byte" \
+        diff -r "$made/once/apt" "$made/again/apt"
+    check "the published key is the release key's public part" \
+        cmp "$made/once/apt/kvz-calcs.gpg" "$work/public.key"
+    check "gpgv verifies SHA256SUMS.asc with the published key" quietly "$work/verify" \
+        gpgv --keyring "$made/once/apt/kvz-calcs.gpg" "$made/once/SHA256SUMS.asc" \
+        "$made/once/SHA256SUMS"
+    printf 'made for the check.\n' >"$made/again/SHA256SUMS"
+    check "gpgv refuses SHA256SUMS after one byte changed" bash -c \
+        "! gpgv --keyring '$made/once/apt/kvz-calcs.gpg' '$made/once/SHA256SUMS.asc' '$made/again/SHA256SUMS' 2>/dev/null"
+    # The secret part: the secret-key packet's body past the public key it begins with.
+    check "no secret part of the key or its passphrase in dist/, the logs or the checkout" \
+        python3 - "$work/secret.key" "$work/public.key" "$work/pass" "$repo/dist" \
+        "$repo" <<'PY'
+import os, subprocess, sys
+
+def first_packet(data):
+    tag = data[0]
+    if tag & 0x40:  # a new-format header
+        n = data[1]
+        if n < 192:
+            return data[2:2 + n]
+        if n < 224:
+            return data[3:3 + ((n - 192) << 8) + data[2] + 192]
+        return data[6:6 + int.from_bytes(data[2:6], "big")]
+    kind = tag & 3
+    size = {0: 1, 1: 2, 2: 4}[kind]
+    n = int.from_bytes(data[1:1 + size], "big")
+    return data[1 + size:1 + size + n]
+
+secret, public, passfile, dist, checkout = sys.argv[1:]
+secret_body = first_packet(open(secret, "rb").read())
+public_body = first_packet(open(public, "rb").read())
+assert secret_body.startswith(public_body)
+hidden = secret_body[len(public_body):]
+needles = [hidden[i:i + 16] for i in range(0, len(hidden) - 16, 8)]
+needles.append(open(passfile, "rb").read().strip())
+files = [os.path.join(d, f) for d, _, names in os.walk(dist) for f in names]
+files += [os.path.join(checkout, f) for f in subprocess.run(
+    ["git", "-C", checkout, "ls-files"], capture_output=True, text=True).stdout.split()]
+found = [f for f in files if os.path.isfile(f)
+         and any(n in open(f, "rb").read() for n in needles)]
+print("\n".join(found))
+sys.exit(1 if found else 0)
+PY
+    rm -rf "$made"
+    gpgconf --homedir "$work/home" --kill all 2>/dev/null || true
+    rm -rf "$work"
+    trap - EXIT
+}
+
 case "${1:-}" in
+apt)
+    # apt REPO NEXT RELEASE ARCH: the check in a fresh root of the release
+    if [ -n "${KVZ_IN_ROOT:-}" ]; then
+        check_apt "$2" "$3" "$4" "$5"
+    else
+        for folder in "$2" "$3"; do
+            case $(realpath "$folder") in
+            "$repo"/*) ;;
+            *) fail "$folder is outside the checkout, which is all the root sees"; finish apt; exit 1 ;;
+            esac
+        done
+        if in_root_for "$4" "$5" bash scripts/release-check.sh apt \
+            "/src/$(realpath --relative-to="$repo" "$2")" \
+            "/src/$(realpath --relative-to="$repo" "$3")" "$4" "$5"; then
+            ok "the apt repository on $4 ($5)"
+        else
+            fail "the apt repository on $4 ($5)"
+        fi
+    fi
+    ;;
+release-key)
+    shift
+    check_release_key "$@"
+    ;;
 deb)
     if [ -n "${KVZ_IN_ROOT:-}" ]; then
         check_deb "$2"
@@ -378,10 +585,14 @@ deb)
 setup) check_setup "$2" ;;
 setup-windows-version) check_windows_version "$2" ;;
 signing) check_signing "$2" ;;
-sums) check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS" ;;
+sums)
+    check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS"
+    check "gpgv verifies SHA256SUMS.asc with the published key" \
+        gpgv --keyring "$2/apt/kvz-calcs.gpg" "$2/SHA256SUMS.asc" "$2/SHA256SUMS"
+    ;;
 web) check_web "$2" ;;
 *)
-    echo "usage: $0 deb FILE.deb | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER | web FILE.zip" >&2
+    echo "usage: $0 deb FILE.deb | apt REPO NEXT RELEASE ARCH | release-key DEB... | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER | web FILE.zip" >&2
     exit 2
     ;;
 esac

@@ -11,8 +11,14 @@
 #   KVZ_Calcs-<version>-web.zip           the browser edition: one page that works offline,
 #                                         opened from its folder or served (scripts/web.sh)
 #   SHA256SUMS                            over all of them
+#   SHA256SUMS.asc                        its signature with the release key (OpenPGP)
+#   apt/                                  the signed apt repository of the six packages, for
+#                                         Debian and Raspberry Pi OS (scripts/apt-repo.sh)
 # The Windows executables and the setup are signed (Authenticode) when KVZ_SIGN_CERT and
 # KVZ_SIGN_KEY name a certificate and its key (scripts/sign.sh); otherwise nothing is signed.
+# The apt repository and SHA256SUMS are signed with the release key that KVZ_RELEASE_KEY
+# names (KVZ_RELEASE_KEY_PASS_FILE: its passphrase); without it, with a throwaway key, for
+# testing only.
 # The Qt for Windows comes from the cache that scripts/windows.sh builds (built there the
 # first time, reused after). SOURCE_DATE_EPOCH (default: the time of the checked-out commit)
 # stamps every artefact, so that the same commit gives the same bytes from any folder.
@@ -62,12 +68,23 @@ step "SHA256SUMS"
     -printf '%f\n' | LC_ALL=C sort | xargs sha256sum > SHA256SUMS)
 touch -d "@$SOURCE_DATE_EPOCH" dist/*
 cat dist/SHA256SUMS
+
+step "The apt repository and the signed checksums"
+timed "apt repository" bash scripts/apt-repo.sh dist/apt dist/checks/apt-next \
+    --sums dist/SHA256SUMS dist/*.deb
 ls -l dist
 
 [ "$mode" = --no-check ] && exit 0
 
 step "Checks"
 timed "check: SHA256SUMS" bash scripts/release-check.sh sums dist
+timed "check: the release key" bash scripts/release-check.sh release-key dist/*.deb
+for release in bookworm trixie; do
+    for arch in amd64 arm64 armhf; do
+        timed "check: apt on $release $arch" bash scripts/release-check.sh apt dist/apt \
+            dist/checks/apt-next "$release" "$arch"
+    done
+done
 timed "check: signing" bash scripts/release-check.sh signing "$stage/kvz-bill.exe"
 for deb in dist/*.deb; do
     timed "check: $(basename "$deb")" bash scripts/release-check.sh deb "$deb"

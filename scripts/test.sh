@@ -9,6 +9,9 @@
 #   deb    the Debian packages for PCs, for Debian 12 and 13, each built in a clean root of
 #          its release, checked by that release's lintian, then installed with apt-get in a
 #          fresh root of its release, run (the window read over AT-SPI) and purged;
+#   apt    the signed apt repository of those packages (scripts/apt-repo.sh) served on
+#          127.0.0.1 to a fresh Debian 13 root: added, installed, upgraded, and refused when
+#          a byte of it or the key is wrong; the release key never left behind;
 #   fuzz   the fuzz targets, briefly, when clang is there (the compact extended type's against
 #          the x87 unit and MPFR among them);
 #   asan   every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -57,6 +60,16 @@ deb_check() { # release revision
 }
 part "deb for Debian 12" deb_check bookworm 1~deb12
 part "deb for Debian 13" deb_check trixie 1~deb13
+# The signed apt repository of those two packages, as a household on Debian 13 meets it (the
+# full check, every release and processor, is scripts/release.sh's), and the release key's
+# hygiene.
+apt_check() {
+    local debs=("dist/kvz-calcs_$version-1~deb12_amd64.deb" "dist/kvz-calcs_$version-1~deb13_amd64.deb")
+    bash scripts/apt-repo.sh dist/checks/apt dist/checks/apt-next "${debs[@]}"
+    bash scripts/release-check.sh apt dist/checks/apt dist/checks/apt-next trixie amd64
+    bash scripts/release-check.sh release-key "${debs[@]}"
+}
+part "apt repository on Debian 13" apt_check
 
 # The fuzz targets, briefly (a longer run: see README).
 fuzz() {
