@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/formfacts.h"
+
 #include <QApplication>
 #include <QIcon>
 
@@ -16,5 +18,5 @@ public:
     // The window icon, at 16, 24, 32 and 48 pixels.
     static QIcon programIcon();
 
-    static constexpr const char *kTitle = "KVZ_Calculator";
+    static constexpr const char *kTitle = formfacts::kApplicationTitle;
 };

@@ -95,9 +95,12 @@ void attachTaskbarEntry(QWidget *window)
         return;
     const int width = GetSystemMetrics(SM_CXSCREEN);
     const int height = GetSystemMetrics(SM_CYSCREEN);
-    applicationWindow = CreateWindowExW(0, kClassName, L"KVZ_Calculator",
-        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, width / 2,
-        height / 2, 0, 0, nullptr, nullptr, instance, nullptr);
+    // The application's name is its title (KvzApplication).
+    const QString title = QCoreApplication::applicationName();
+    applicationWindow
+        = CreateWindowExW(0, kClassName, reinterpret_cast<const wchar_t *>(title.utf16()),
+            WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, width / 2,
+            height / 2, 0, 0, nullptr, nullptr, instance, nullptr);
     if (!applicationWindow)
         return;
     SendMessageW(

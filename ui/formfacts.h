@@ -52,6 +52,12 @@ inline constexpr const char *kFaces[] = { "Tahoma", "Liberation Sans", "Arial", 
     "Roboto", "DejaVu Sans Condensed", "FreeSans", "DejaVu Sans" };
 inline constexpr int kFontPixelSize = 11;
 
+// --- the program's name ---------------------------------------------------------------------
+
+// The application's title: its taskbar and task-switcher entry, the window's icon text, the
+// page's short name and the line of a closed page.
+inline constexpr const char *kApplicationTitle = "KVZ_Calculator";
+
 // --- the message boxes ---------------------------------------------------------------------
 
 inline constexpr const char *kErrorCaption = "Error";

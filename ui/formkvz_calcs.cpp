@@ -72,7 +72,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     setFont(windowFont());
     ui_->setupUi(this);
     setFixedSize(width(), height());
-    setWindowIconText(QStringLiteral("KVZ_Calculator"));
+    setWindowIconText(QString::fromLatin1(formfacts::kApplicationTitle));
 
     // The component list: the form's controls in creation order, a group box's controls
     // right after the group box.

@@ -514,6 +514,7 @@ def main():
         "GREY": facts.grey,
         "SCHEMES": esc(json.dumps(facts.schemes())),
         "STATEMENT_CAPTION": esc(facts.facts["kStatementCaption"]),
+        "APPLICATION_TITLE": esc(facts.facts["kApplicationTitle"]),
         "ERROR_CAPTION": esc(facts.facts["kErrorCaption"]),
         "INFORMATION_CAPTION": esc(facts.facts["kInformationCaption"]),
         "LAYOUT": read("layout.js"),
@@ -532,7 +533,7 @@ def main():
                     os.path.join(args.out, "icon.svg"))
     manifest = {
         "name": title,
-        "short_name": "KVZ_Calculator",
+        "short_name": facts.facts["kApplicationTitle"],
         "lang": "el",
         "start_url": "./index.html",
         "scope": "./",

@@ -4,8 +4,8 @@
 #include "app/kvzapplication.h"
 #include "billing/bill.h"
 #include "billing/fpu.h"
-#include "tests/ui/modalwatcher.h"
 #include "platform/desktopdensity.h"
+#include "tests/ui/modalwatcher.h"
 #include "ui/errorguard.h"
 #include "ui/formkvz_calcs.h"
 
