@@ -49,6 +49,13 @@ const LabelInfo &labelInfo(Label label)
     return kLabels[index(label)];
 }
 
+std::string BillCaptions::caption(Label label) const
+{
+    if (!visible[index(label)])
+        return {};
+    return std::string(labelInfo(label).prefix) + amounts[index(label)];
+}
+
 bool isAverage(Label label)
 {
     return std::find(kAverageLabels.begin(), kAverageLabels.end(), label) != kAverageLabels.end();

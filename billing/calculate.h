@@ -50,10 +50,15 @@ bool isAverage(Label label);
 
 enum class Field { DayKwh, NightKwh, Days };
 
-// The captions of one bill, and which labels are shown. A hidden average has no caption.
+// The amounts of one bill as text, each as its label shows it after the label's prefix
+// (labelInfo), and which labels are shown. A hidden average has no amount and no caption. A
+// front end joins a prefix and its amount as it shows them; caption() joins them as the
+// window does.
 struct BillCaptions {
-    std::array<std::string, kLabelCount> captions;
+    std::array<std::string, kLabelCount> amounts;
     std::array<bool, kLabelCount> visible {};
+
+    std::string caption(Label label) const;
 };
 
 struct InputError {

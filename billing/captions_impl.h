@@ -17,8 +17,7 @@ template <class X> BillCaptions captionsFor(const BillAmounts<X> &a, std::string
     BillCaptions out;
     const auto put = [&](Label label, const auto &value) {
         const LabelInfo &info = labelInfo(label);
-        out.captions[static_cast<std::size_t>(label)]
-            = std::string(info.prefix) + formatFixed(value, info.decimals, separator);
+        out.amounts[static_cast<std::size_t>(label)] = formatFixed(value, info.decimals, separator);
         out.visible[static_cast<std::size_t>(label)] = true;
     };
     put(Label::DayEnergia, a.dayEnergy);

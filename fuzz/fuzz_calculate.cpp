@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char *data, std::size_t siz
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             if (!bill->visible[static_cast<std::size_t>(i)])
                 continue;
-            const std::string &caption = bill->captions[static_cast<std::size_t>(i)];
-            const auto amount = caption.substr(caption.rfind(": ") + 2);
+            const std::string &amount = bill->amounts[static_cast<std::size_t>(i)];
             if (amount.find_first_not_of("0123456789,") != std::string::npos)
                 std::abort(); // a sign, "nan" or "inf"
         }

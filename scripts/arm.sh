@@ -29,11 +29,11 @@ startup() { # label command...: the AT-SPI check's time from launch to the start
 echo "== native x86-64"
 native=$(startup native build/ci/app/KVZ_Calcs | tail -n 1)
 
-for target in aarch64-linux-gnu arm-linux-gnueabihf; do
-    case $target in
-    aarch64-linux-gnu) qemu=qemu-aarch64-static arch=arm64 ;;
-    arm-linux-gnueabihf) qemu=qemu-arm-static arch=armhf ;;
-    esac
+# shellcheck source=scripts/cpus.sh
+. scripts/cpus.sh
+for arch in $(arm_archs); do
+    target=$(cpu_triplet "$arch")
+    qemu=$(cpu_qemu "$arch")
     build=build/$target
     echo "== $target: build"
     cmake --preset "$target" >/dev/null

@@ -41,11 +41,15 @@ bookworm) revision=1~deb12 ;;
 trixie) revision=1~deb13 ;;
 *) usage ;;
 esac
-case $arch in
-amd64) preset=deb set=ci ;;
-arm64 | armhf) preset=deb-$arch set=deb-$arch ;;
-*) usage ;;
-esac
+# shellcheck source=scripts/cpus.sh
+. scripts/cpus.sh
+if [ "$arch" = amd64 ]; then
+    preset=deb set=ci
+elif cpu_triplet "$arch" >/dev/null; then
+    preset=deb-$arch set=deb-$arch
+else
+    usage
+fi
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export SOURCE_DATE_EPOCH CMAKE_BUILD_PARALLEL_LEVEL

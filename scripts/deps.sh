@@ -22,6 +22,8 @@ if [ "${1:-}" = --list ]; then
     shift
 fi
 set_name=${1:-run}
+# shellcheck source=scripts/cpus.sh
+. "$(dirname "$0")/cpus.sh"
 
 base=(cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-liberation2
       fonts-dejavu-core xvfb xauth x11-utils imagemagick)
@@ -45,10 +47,7 @@ cross() { # the Debian architecture and GNU triplet of a CPU the ARM packages ar
     [ "${3:-}" != tests ] || echo "libmpfr-dev:$1"
 }
 cross_for() { # cross() for the CPU that a root's set is named after (…-arm64, …-armhf)
-    case $1 in
-    *-arm64) cross arm64 aarch64-linux-gnu "${2:-}" ;;
-    *-armhf) cross armhf arm-linux-gnueabihf "${2:-}" ;;
-    esac
+    cross "${1##*-}" "$(cpu_triplet "${1##*-}")" "${2:-}"
 }
 packages=()
 case $set_name in
@@ -60,8 +59,10 @@ test | release)
     packages=("${base[@]}" "${native_tests[@]}" clang libclang-rt-dev shellcheck clang-format
               mmdebstrap nsis googletest apt-utils gpg gpgv g++-i686-linux-gnu
               g++-mingw-w64-x86-64-posix qemu-user-static wine wine64 "${web[@]}")
-    # shellcheck disable=SC2207 # the names hold no blanks
-    packages+=($(cross arm64 aarch64-linux-gnu tests) $(cross armhf arm-linux-gnueabihf tests)) ;;
+    for arch in $(arm_archs); do
+        # shellcheck disable=SC2207 # the names hold no blanks
+        packages+=($(cross "$arch" "$(cpu_triplet "$arch")" tests))
+    done ;;
 roots) packages=(mmdebstrap) ;;
 windows) ;;
 web) packages=("${web[@]}") ;;
@@ -105,7 +106,7 @@ sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
 # The ARM builds link Qt of Debian's arm64 and armhf architectures (their tests MPFR too).
-for arch in arm64 armhf; do
+for arch in $(arm_archs); do
     if printf '%s\n' "${packages[@]}" | grep ":$arch\$" >/dev/null \
         && ! dpkg --print-foreign-architectures | grep -x "$arch" >/dev/null; then
         "${sudo_cmd[@]}" dpkg --add-architecture "$arch"

@@ -27,6 +27,8 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 version=$(bash "$repo/scripts/version.sh")
+# shellcheck source=scripts/cpus.sh
+. "$repo/scripts/cpus.sh"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
@@ -89,12 +91,9 @@ check_deb() {
     package=$(dpkg-deb -f "$deb" Package)
     arch=$(dpkg-deb -f "$deb" Architecture)
     release=$(deb_release "$deb")
-    case $arch in
-    amd64) ;;
-    arm64) qemu=(qemu-aarch64-static) ;;
-    armhf) qemu=(qemu-arm-static) ;;
-    *) fail "no emulator known for $arch"; return ;;
-    esac
+    if [ "$arch" != amd64 ]; then
+        qemu=("$(cpu_qemu "$arch")") || { fail "no emulator known for $arch"; return; }
+    fi
 
     if command -v lintian >/dev/null; then
         check "lintian --pedantic ($release's): no error, no warning" \
@@ -121,7 +120,7 @@ check_deb() {
         bash "$repo/tests/cli/test_kvz_bill.sh" "${qemu[@]}" /usr/bin/kvz-bill
     if [ "$arch" != amd64 ]; then
         check "its KVZ_Calcs is an $arch program" bash -c \
-            "file -b -L /usr/bin/KVZ_Calcs | grep -E '$([ "$arch" = arm64 ] && echo 'ARM aarch64' || echo 'ARM, EABI5')' >/dev/null"
+            "file -b -L /usr/bin/KVZ_Calcs | grep -F '$(cpu_file_words "$arch")' >/dev/null"
     else
         check "desktop-file-validate" \
             desktop-file-validate /usr/share/applications/org.example.KVZ_Calcs.desktop

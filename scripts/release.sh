@@ -30,6 +30,8 @@ SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || 
 export SOURCE_DATE_EPOCH TZ=UTC
 umask 022
 version=$(bash scripts/version.sh)
+# shellcheck source=scripts/cpus.sh
+. scripts/cpus.sh
 step() { printf '\n== %s (%s)\n' "$1" "$(date +%H:%M:%S)"; }
 timed() { # name command...
     local t0=$SECONDS name=$1
@@ -54,7 +56,7 @@ timed "setup" bash scripts/setup.sh "$stage" "$setup"
 
 step "Debian packages"
 for release in bookworm trixie; do
-    for arch in amd64 arm64 armhf; do
+    for arch in amd64 $(arm_archs); do
         timed "deb $release $arch" bash scripts/deb.sh "$release" "$arch"
     done
 done
@@ -80,7 +82,7 @@ step "Checks"
 timed "check: SHA256SUMS" bash scripts/release-check.sh sums dist
 timed "check: the release key" bash scripts/release-check.sh release-key dist/*.deb
 for release in bookworm trixie; do
-    for arch in amd64 arm64 armhf; do
+    for arch in amd64 $(arm_archs); do
         timed "check: apt on $release $arch" bash scripts/release-check.sh apt dist/apt \
             dist/checks/apt-next "$release" "$arch"
     done

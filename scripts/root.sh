@@ -35,13 +35,16 @@ case $release in bookworm | trixie) ;; *) usage ;; esac
 [ "$(id -u)" -eq 0 ] || exec sudo --preserve-env bash "$0" "$release" "$set" "$@"
 [ $# -gt 0 ] || set -- bash
 
-# What the set needs, and for which CPUs.
+# What the set needs, and for which CPUs: a set named after an ARM processor (…-arm64) has it.
+# shellcheck source=scripts/cpus.sh
+. "$repo/scripts/cpus.sh"
 mapfile -t packages < <(bash "$repo/scripts/deps.sh" --list "$set")
 archs=$(dpkg --print-architecture)
-case $set in
-*-arm64) archs+=,arm64 ;;
-*-armhf) archs+=,armhf ;;
-esac
+cpu=
+if cpu_triplet "${set##*-}" >/dev/null; then
+    cpu=${set##*-}
+    archs+=,$cpu
+fi
 
 cache=${KVZ_CACHE:-$HOME/.cache/kvz_calcs}
 mkdir -p "$cache"
@@ -88,8 +91,7 @@ trap cleanup EXIT
 tar -xf "$tarball" -C "$root"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 case $set in
-check-arm64) cp /usr/bin/qemu-aarch64-static "$root/usr/local/bin/" ;;
-check-armhf) cp /usr/bin/qemu-arm-static "$root/usr/local/bin/" ;;
+check-*) [ -z "$cpu" ] || cp "/usr/bin/$(cpu_qemu "$cpu")" "$root/usr/local/bin/" ;;
 esac
 mkdir -p "$repo/build/root-$release" "$root/src"
 

@@ -84,14 +84,13 @@ if command -v clang++ >/dev/null; then part fuzz fuzz; fi
 part asan cmake --workflow --preset asan
 part compact cmake --workflow --preset compact
 
+# shellcheck source=scripts/cpus.sh
+. scripts/cpus.sh
 for release in bookworm trixie; do
-    for target in aarch64-linux-gnu arm-linux-gnueabihf; do
-        case $target in
-        aarch64-linux-gnu) set=ci-arm64 ;;
-        *) set=ci-armhf ;;
-        esac
+    for arch in $(arm_archs); do
+        target=$(cpu_triplet "$arch")
         part "$target on Debian $([ "$release" = bookworm ] && echo 12 || echo 13)" \
-            bash scripts/root.sh "$release" "$set" cmake --workflow --preset "$target"
+            bash scripts/root.sh "$release" "ci-$arch" cmake --workflow --preset "$target"
     done
 done
 for target in i686-linux-gnu x86_64-w64-mingw32; do

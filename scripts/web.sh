@@ -70,18 +70,15 @@ fi
 # --- 2. the page ---------------------------------------------------------------------------
 step "The page"
 t0=$(date +%s)
-build=${KVZ_WEB_BUILD:-$repo/build/web}
+build=$repo/build/web
 # Two runs in one checkout take turns at the build folder and dist/.
 mkdir -p "$repo/build"
 exec 6>"$repo/build/.web.lock"
 flock 6
 version=$(bash scripts/version.sh)
-# node runs the bill's tests ("experimental fetch" off: emscripten's loader under Debian's node
-# expects it so).
-emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel -DKVZ_BUILD_GUI=OFF \
-    -DKVZ_HARDEN=OFF -DKVZ_WERROR=ON -DKVZ_STRICT_DEPENDENCIES=ON -DKVZ_COMPACT_EXTENDED=ON \
-    -DKVZ_USE_MPFR=OFF -DKVZ_WEB_NODE_MODULES="$node_modules" \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+# The web preset: emscripten's toolchain file, the compact extended type, node as the tests'
+# emulator ("experimental fetch" off: emscripten's loader under Debian's node expects it so).
+KVZ_WEB_NODE_MODULES=$node_modules cmake --preset web >/dev/null
 cmake --build "$build" --parallel "$jobs"
 rm -rf dist/web
 mkdir -p dist

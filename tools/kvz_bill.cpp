@@ -241,7 +241,7 @@ int main(int argc, char **argv)
             const auto at = static_cast<std::size_t>(i);
             out.key(kvz::labelInfo(static_cast<kvz::Label>(i)).name);
             if (bill.visible[at])
-                out.value(bill.captions[at]);
+                out.value(bill.caption(static_cast<kvz::Label>(i)));
             else
                 out.null();
         }
@@ -249,7 +249,7 @@ int main(int argc, char **argv)
     } else {
         for (int i = 0; i < kvz::kLabelCount; ++i) {
             if (bill.visible[static_cast<std::size_t>(i)])
-                std::cout << bill.captions[static_cast<std::size_t>(i)] << '\n';
+                std::cout << bill.caption(static_cast<kvz::Label>(i)) << '\n';
         }
     }
     return std::cout.good() ? 0 : 1;

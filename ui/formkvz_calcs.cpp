@@ -414,7 +414,7 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
         const bool shown = bill.visible[static_cast<std::size_t>(i)];
         // A hidden average keeps the caption it had.
         if (shown) {
-            l->setText(toQString(bill.captions[static_cast<std::size_t>(i)]));
+            l->setText(toQString(bill.caption(label)));
             // Labels size themselves to their text and grow to the right.
             l->adjustSize();
         }

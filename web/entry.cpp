@@ -49,8 +49,10 @@ std::string toJson(const kvz::BillOutcome &outcome)
             out.beginObject()
                 .key("name")
                 .value(kvz::labelInfo(static_cast<kvz::Label>(i)).name)
-                .key("caption")
-                .value(bill->captions[at])
+                .key("prefix")
+                .value(kvz::labelInfo(static_cast<kvz::Label>(i)).prefix)
+                .key("amount")
+                .value(bill->amounts[at])
                 .endObject();
         }
     }

@@ -223,16 +223,14 @@ def start_bill(form, bill_js):
     return bill
 
 
-def amount_spans(text):
+def amount_spans(prefix, amount):
     """A charge's caption and its amount, each in a span of its own, as the page writes them
-    (page.js, showCaption)."""
-    head, _, amount = text.rpartition(": ")
-    if not head:
-        return esc(text)
+    (page.js, showCaption): the bill gives them apart."""
+    head = prefix.rstrip()
     if START_SEPARATOR in head:
         # page.js would put the browser's separator into the caption instead of the amount.
-        raise SystemExit(f"make_page.py: a caption with the separator in it: {text}")
-    return f"<span>{esc(head)}:</span> <span>{esc(amount)}</span>"
+        raise SystemExit(f"make_page.py: a caption with the separator in it: {prefix}")
+    return f"<span>{esc(head)}</span> <span>{esc(amount)}</span>"
 
 
 class Page:
@@ -244,7 +242,8 @@ class Page:
     def __init__(self, form, bill, facts):
         self.form = form
         self.facts = facts
-        self.captions = {label["name"]: label["caption"] for label in bill["labels"]}
+        self.captions = {label["name"]: (label["prefix"], label["amount"])
+                         for label in bill["labels"]}
         self.hidden = {name for name, shown in bill["visible"].items() if not shown}
         self.tabstops = [t.text for t in form.getroot().findall("tabstops/tabstop")]
         self.parts = []
@@ -267,7 +266,7 @@ class Page:
         x, y, w, h = prop(widget, "geometry")
         rect = (x - offset[0], y - offset[1], w, h)
         result = name in self.captions
-        text = amount_spans(self.captions[name]) if result else esc(caption(prop(widget, "text")))
+        text = amount_spans(*self.captions[name]) if result else esc(caption(prop(widget, "text")))
         classes = "label at"
         if (prop(widget, "font") or {}).get("bold"):
             classes += " bold"

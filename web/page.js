@@ -104,21 +104,18 @@
 
     // --- the bill ---------------------------------------------------------------------------
     // A charge's caption and its amount, each in a span of its own, so that the phone layout
-    // can set the amounts in a column; the text is the bill's, unchanged.
-    function showCaption(label, text) {
+    // can set the amounts in a column; the bill gives them apart, and the text is the
+    // window's: the prefix, then the amount.
+    function showCaption(label, prefix, amount) {
+        const head = prefix.trimEnd();
         // Nothing is written where the caption stays the same: a screen reader announces the
         // total with VAT when it changes only.
-        if (label.textContent === text) return;
-        const cut = text.lastIndexOf(': ');
-        if (cut < 0) {
-            label.textContent = text;
-            return;
-        }
-        const head = document.createElement('span');
-        const amount = document.createElement('span');
-        head.textContent = text.slice(0, cut + 1);
-        amount.textContent = text.slice(cut + 2);
-        label.replaceChildren(head, ' ', amount);
+        if (label.textContent === `${head} ${amount}`) return;
+        const headSpan = document.createElement('span');
+        const amountSpan = document.createElement('span');
+        headSpan.textContent = head;
+        amountSpan.textContent = amount;
+        label.replaceChildren(headSpan, ' ', amountSpan);
     }
 
     // One computation; resolves once an error box, if any, has been closed (leave: see
@@ -141,7 +138,7 @@
             else edit.removeAttribute('aria-invalid');
         }
         if (reply.error) return messageBox('error', reply.error, leave);
-        for (const label of reply.labels) showCaption($(label.name), label.caption);
+        for (const label of reply.labels) showCaption($(label.name), label.prefix, label.amount);
         for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
         showTotal();
         return Promise.resolve();

@@ -10,9 +10,9 @@ namespace {
 
 using kvz::Label;
 
-const std::string &caption(const kvz::BillOutcome &outcome, Label label)
+std::string caption(const kvz::BillOutcome &outcome, Label label)
 {
-    return outcome.captions()->captions[static_cast<std::size_t>(label)];
+    return outcome.captions()->caption(label);
 }
 
 bool shown(const kvz::BillOutcome &outcome, Label label)
@@ -94,7 +94,7 @@ TEST(Calculate, UnselectedListsFallBack)
     // No VAT item counts as 13%; no supply item as 3X80 (56 kVA, three-phase).
     const auto none = kvz::calculate({ .vatIndex = -1, .supplyIndex = -1 }, ",");
     const auto chosen = kvz::calculate({ .vatIndex = 0, .supplyIndex = 4 }, ",");
-    EXPECT_EQ(none.captions()->captions, chosen.captions()->captions);
+    EXPECT_EQ(none.captions()->amounts, chosen.captions()->amounts);
     EXPECT_EQ(caption(none, Label::DayPagio), "Πάγιο ημέρας: 9,58");
 }
 

@@ -32,10 +32,10 @@ bool sameCaptions(const BillInputs &in, std::string *first = nullptr)
           };
     for (const kvz::BillCaptions &other : all) {
         for (int i = 0; i < kvz::kLabelCount; ++i) {
-            if (all[0].visible[i] != other.visible[i] || all[0].captions[i] != other.captions[i]) {
+            if (all[0].visible[i] != other.visible[i] || all[0].amounts[i] != other.amounts[i]) {
                 if (first) {
                     for (const kvz::BillCaptions &c : all)
-                        *first += (first->empty() ? "" : " | ") + c.captions[i];
+                        *first += (first->empty() ? "" : " | ") + c.caption(kvz::Label(i));
                 }
                 return false;
             }

@@ -35,7 +35,7 @@ std::string captionsText(const kvz::BillInputs &in)
     const kvz::BillCaptions c = kvz::captionsFor(in, ".");
     std::string text;
     for (int i = 0; i < kvz::kLabelCount; ++i)
-        text += (c.visible[i] ? c.captions[i] : std::string("-")) + '\n';
+        text += (c.visible[i] ? c.caption(static_cast<kvz::Label>(i)) : std::string("-")) + '\n';
     return text;
 }
 

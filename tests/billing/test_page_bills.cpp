@@ -80,9 +80,8 @@ std::string pageBillsText()
         // The amounts of the 22 labels in the bill's order, each as its caption ends.
         w.key("amounts").beginArray();
         for (int k = 0; k < kvz::kLabelCount; ++k) {
-            const std::string &caption = c->captions[k];
             if (c->visible[k])
-                w.value(caption.substr(caption.rfind(": ") + 2));
+                w.value(c->amounts[k]);
             else
                 w.null();
         }

@@ -114,8 +114,7 @@ TEST(WorkedBills, EveryCaptionAndVisibility)
                 EXPECT_FALSE(result.visible[static_cast<std::size_t>(i)]);
             } else {
                 EXPECT_TRUE(result.visible[static_cast<std::size_t>(i)]);
-                EXPECT_EQ(result.captions[static_cast<std::size_t>(i)],
-                    expectedCaption(label, amount.c_str()));
+                EXPECT_EQ(result.caption(label), expectedCaption(label, amount.c_str()));
             }
         }
     }
@@ -144,7 +143,8 @@ TEST(WorkedBills, MinimumChargeNeverLowersTheDayEnergy)
         SCOPED_TRACE(r.name);
         const RawInputs raw = singleRate(r.day, r.days, r.supply);
         const auto result = kvz::captionsFor(std::get<kvz::BillInputs>(kvz::validate(raw)), ",");
-        EXPECT_EQ(result.captions[0], expectedCaption(kvz::Label::DayEnergia, r.dayEnergy));
+        EXPECT_EQ(result.caption(kvz::Label::DayEnergia),
+            expectedCaption(kvz::Label::DayEnergia, r.dayEnergy));
     }
 }
 
@@ -182,13 +182,14 @@ TEST(WorkedBills, LargestInputsGiveFiniteNonNegativeAmounts)
                 EXPECT_GE(static_cast<double>(*avg), 0.0);
             }
         }
-        for (const auto &caption : kvz::captionsFor(in, ",").captions)
-            EXPECT_EQ(caption.find('-'), std::string::npos) << caption;
+        for (const auto &amount : kvz::captionsFor(in, ",").amounts)
+            EXPECT_EQ(amount.find('-'), std::string::npos) << amount;
     }
     // 4 × n × T at the largest period: 4 × 2147483647 / 120, not a wrapped negative.
     const auto in = std::get<kvz::BillInputs>(
         kvz::validate({ .dayText = "0", .nightText = "0", .daysText = big }));
-    EXPECT_EQ(kvz::captionsFor(in, ",").captions[3], "Πάγιο νύχτας: 71582788,23");
+    EXPECT_EQ(
+        kvz::captionsFor(in, ",").caption(kvz::Label::NightPagio), "Πάγιο νύχτας: 71582788,23");
 }
 
 } // namespace

@@ -44,11 +44,19 @@ QString errorOf(const QString &field)
     return u"(no field named %1)"_s.arg(field);
 }
 
-QString amountOf(const QString &caption)
+// The amount a result label shows after its prefix (the bill's, labelInfo), with the page's
+// comma for the separator; a caption without its prefix is shown whole, to fail the row.
+QString amountOf(const QString &name, const QString &caption)
 {
-    const qsizetype cut = caption.lastIndexOf(": "_L1);
-    QString amount = cut < 0 ? caption : caption.mid(cut + 2);
-    return amount.replace(u'.', u',');
+    for (int i = 0; i < kvz::kLabelCount; ++i) {
+        const kvz::LabelInfo &info = kvz::labelInfo(kvz::Label(i));
+        if (toQString(info.name) != name)
+            continue;
+        const QString prefix = toQString(info.prefix);
+        return caption.startsWith(prefix) ? caption.mid(prefix.size()).replace(u'.', u',')
+                                          : caption;
+    }
+    return u"(no result label named %1)"_s.arg(name);
 }
 
 } // namespace
@@ -230,8 +238,8 @@ private Q_SLOTS:
             QCOMPARE(control(u"EditNightKWH"_s)->isEnabled(), expect["night"_L1].toBool());
         const QJsonObject amounts = expect["amounts"_L1].toObject();
         for (auto it = amounts.begin(); it != amounts.end(); ++it)
-            QCOMPARE(
-                amountOf(qobject_cast<QLabel *>(control(it.key()))->text()), it.value().toString());
+            QCOMPARE(amountOf(it.key(), qobject_cast<QLabel *>(control(it.key()))->text()),
+                it.value().toString());
         if (expect.contains("changed"_L1)) {
             QStringList expected, changed;
             for (const QJsonValue &name : expect["changed"_L1].toArray())

@@ -454,8 +454,9 @@ private:
         const kvz::BillCaptions expected = kvz::captionsFor(in, point.toStdString());
         ++figures.billsChecked;
         for (int i = 0; i < kvz::kLabelCount; ++i) {
-            const QString want = expected.visible[i] ? QString::fromStdString(expected.captions[i])
-                                                     : u"(hidden)"_s;
+            const QString want = expected.visible[i]
+                ? QString::fromStdString(expected.caption(kvz::Label(i)))
+                : u"(hidden)"_s;
             if (now[i] != want)
                 return u"label %1 shows \"%2\", the bill says \"%3\""_s.arg(i).arg(now[i], want);
         }

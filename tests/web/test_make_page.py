@@ -32,7 +32,7 @@ class FormAsPage(unittest.TestCase):
     def setUpClass(cls):
         form = ET.parse(FORM)
         # A bill of the right shape: every result label with a caption, all shown.
-        bill = {"labels": [{"name": n, "caption": f"{n}: 1,00"} for n in LABELS],
+        bill = {"labels": [{"name": n, "prefix": f"{n}: ", "amount": "1,00"} for n in LABELS],
                 "visible": {}}
         cls.page = make_page.Page(form, bill, make_page.Facts(make_page.read_facts(FACTS), form))
         cls.html = cls.page.body()
