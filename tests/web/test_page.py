@@ -8,6 +8,7 @@ a desktop's size (1280 × 800), a tablet's (768 × 1024) and two phones' (360 ×
 390 × 844, touch where the engine's driver has it).
 """
 
+import contextlib
 import json
 import os
 import sys
@@ -1379,103 +1380,18 @@ class DarkenedByChrome(unittest.TestCase):
                 self.assertEqual({k: v for k, v in contrast.items() if v < 4.5}, {})
 
 
-class ServedPage(unittest.TestCase):
-    """The folder on a web server: the service worker keeps the page working offline.
-    Chromium only: its driver can take the network away."""
+class ServedFolder(unittest.TestCase):
+    """A folder of the page on a web server of the test's own on 127.0.0.1, and Chromium to
+    visit it. The folder is the class's `serving`, read at each request. Chromium only: its
+    driver can take the network away."""
+    serving = None
 
     @classmethod
     def setUpClass(cls):
         if ENGINE != "chromium":
             raise unittest.SkipTest("the network is taken away through Chromium's DevTools")
-        import functools
         import http.server
         import threading
-
-        class Quiet(http.server.SimpleHTTPRequestHandler):
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=os.path.dirname(PAGE))
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
-        cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
-        cls.b = browsers.start("chromium")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.b.quit()
-        cls.server.server_close()
-
-    def test_works_offline_once_visited(self):
-        b, d = self.b, self.b.driver
-        b.open(self.url)
-        b.until("return document.documentElement.dataset.ready")
-        # The worker has taken the page and its files into its cache.
-        b.js("return navigator.serviceWorker.ready.then(() => true)")
-        # The worker controls the pages opened after it took over.
-        for _ in range(20):
-            if b.js("return navigator.serviceWorker.controller !== null"):
-                break
-            d.refresh()
-            b.until("return document.documentElement.dataset.ready")
-        self.assertTrue(b.js("return navigator.serviceWorker.controller !== null"))
-        self.server.shutdown()  # the host is gone
-        self.server.server_close()
-        d.execute_cdp_cmd("Network.enable", {})
-        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        try:
-            b.open(self.url)
-            b.until("return document.documentElement.dataset.ready")
-            self.assertEqual(b.js("return document.getElementById('LabelSumAll').textContent"),
-                             TOTAL)
-            manifest = b.js("return document.querySelector('link[rel=manifest]').href")
-            self.assertTrue(manifest.endswith("/manifest.webmanifest"))
-        finally:
-            d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": 0, "downloadThroughput": -1,
-                "uploadThroughput": -1})
-
-
-class ReturningHousehold(unittest.TestCase):
-    """A household that opened the page once from a web host comes back after a new version
-    was published there: the new version is on its screen on that second visit, whatever the
-    browser's HTTP cache holds, and works offline afterwards. The host sends the files as an
-    unpacked release keeps them, with the times of their release a month back, from which a
-    browser guesses days of freshness. Chromium only: its driver can take the network away."""
-
-    @classmethod
-    def setUpClass(cls):
-        if ENGINE != "chromium":
-            raise unittest.SkipTest("the network is taken away through Chromium's DevTools")
-        import functools
-        import http.server
-        import re
-        import shutil
-        import tempfile
-        import threading
-
-        cls.folder = tempfile.mkdtemp(prefix="kvz-returning-")
-        source = os.path.dirname(PAGE)
-        month_ago = time.time() - 30 * 86400
-        for version in ("1", "2"):
-            # The second release a day after the first, both long enough ago for a browser to
-            # take its copy of the first for fresh.
-            released = month_ago + (86400 if version == "2" else 0)
-            target = os.path.join(cls.folder, version)
-            shutil.copytree(source, target)
-            if version == "2":
-                # The next release: another page, so another worker's cache.
-                for name, old, new in (("index.html", r'(<meta name="generator" content="[^"]*)',
-                                        r"\1 (2)"), ("sw.js", r"(const CACHE = '[^']*)", r"\1-2")):
-                    path = os.path.join(target, name)
-                    with open(path, encoding="utf-8") as f:
-                        text = f.read()
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write(re.sub(old, new, text, count=1))
-            for name in os.listdir(target):
-                os.utime(os.path.join(target, name), (released, released))
-        cls.serving = os.path.join(cls.folder, "1")
 
         class Host(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
@@ -1491,20 +1407,99 @@ class ReturningHousehold(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        import shutil
-
         cls.b.quit()
         cls.server.shutdown()
         cls.server.server_close()
+
+    @contextlib.contextmanager
+    def offline(self):
+        """The browser without a network while the block runs."""
+        d = self.b.driver
+        conditions = {"latency": 0, "downloadThroughput": -1, "uploadThroughput": -1}
+        d.execute_cdp_cmd("Network.enable", {})
+        d.execute_cdp_cmd("Network.emulateNetworkConditions", dict(conditions, offline=True))
+        try:
+            yield
+        finally:
+            d.execute_cdp_cmd("Network.emulateNetworkConditions", dict(conditions, offline=False))
+
+    def open_page(self):
+        self.b.open(self.url)
+        self.b.until("return document.documentElement.dataset.ready", "the first bill")
+
+
+class ServedPage(ServedFolder):
+    """The folder on a web server: the service worker keeps the page working offline."""
+    serving = os.path.dirname(PAGE) if PAGE else None
+
+    def test_works_offline_once_visited(self):
+        b, d = self.b, self.b.driver
+        self.open_page()
+        # The worker has taken the page and its files into its cache.
+        b.js("return navigator.serviceWorker.ready.then(() => true)")
+        # The worker controls the pages opened after it took over.
+        for _ in range(20):
+            if b.js("return navigator.serviceWorker.controller !== null"):
+                break
+            d.refresh()
+            b.until("return document.documentElement.dataset.ready")
+        self.assertTrue(b.js("return navigator.serviceWorker.controller !== null"))
+        self.server.shutdown()  # the host is gone
+        with self.offline():
+            self.open_page()
+            self.assertEqual(b.text("LabelSumAll"), TOTAL)
+            manifest = b.js("return document.querySelector('link[rel=manifest]').href")
+            self.assertTrue(manifest.endswith("/manifest.webmanifest"))
+
+
+class ReturningHousehold(ServedFolder):
+    """A household that opened the page once from a web host comes back after a new version
+    was published there: the new version is on its screen on that second visit, whatever the
+    browser's HTTP cache holds, and works offline afterwards. The host sends the files as an
+    unpacked release keeps them, with the times of their release a month back, from which a
+    browser guesses days of freshness."""
+
+    @classmethod
+    def setUpClass(cls):
+        import re
+        import shutil
+        import tempfile
+
+        super().setUpClass()
+        cls.folder = tempfile.mkdtemp(prefix="kvz-returning-")
+        month_ago = time.time() - 30 * 86400
+        for version in ("1", "2"):
+            # The second release a day after the first, both long enough ago for a browser to
+            # take its copy of the first for fresh.
+            released = month_ago + (86400 if version == "2" else 0)
+            target = os.path.join(cls.folder, version)
+            shutil.copytree(os.path.dirname(PAGE), target)
+            if version == "2":
+                # The next release: another page, so another worker's cache.
+                for name, old, new in (("index.html", r'(<meta name="generator" content="[^"]*)',
+                                        r"\1 (2)"), ("sw.js", r"(const CACHE = '[^']*)", r"\1-2")):
+                    path = os.path.join(target, name)
+                    with open(path, encoding="utf-8") as f:
+                        text = f.read()
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(re.sub(old, new, text, count=1))
+            for name in os.listdir(target):
+                os.utime(os.path.join(target, name), (released, released))
+        cls.serving = os.path.join(cls.folder, "1")
+
+    @classmethod
+    def tearDownClass(cls):
+        import shutil
+
+        super().tearDownClass()
         shutil.rmtree(cls.folder, ignore_errors=True)
 
     def version(self):
         return self.b.js("return document.querySelector('meta[name=generator]').content")
 
     def test_second_visit_gets_the_new_version(self):
-        b, d = self.b, self.b.driver
-        b.open(self.url)
-        b.until("return document.documentElement.dataset.ready")
+        b = self.b
+        self.open_page()
         first = self.version()
         b.js("return navigator.serviceWorker.ready.then(() => true)")
         b.until("return navigator.serviceWorker.controller !== null", "the worker in control")
@@ -1513,18 +1508,10 @@ class ReturningHousehold(unittest.TestCase):
         b.until("return document.documentElement.dataset.ready && "
                 "document.querySelector('meta[name=generator]').content.endsWith(' (2)')",
                 f"the new version on the second visit (still {first})")
-        d.execute_cdp_cmd("Network.enable", {})
-        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
-        try:
-            b.open(self.url)
-            b.until("return document.documentElement.dataset.ready")
+        with self.offline():
+            self.open_page()
             self.assertEqual(self.version(), first + " (2)")
             self.assertEqual(b.text("LabelSumAll"), TOTAL)
-        finally:
-            d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": 0, "downloadThroughput": -1,
-                "uploadThroughput": -1})
 
 
 if __name__ == "__main__":
