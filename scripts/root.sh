@@ -4,8 +4,8 @@
 #   RELEASE  bookworm (Debian 12, Qt 6.4) or trixie (Debian 13, Qt 6.8)
 #   SET      what the root holds beside apt (scripts/deps.sh --list SET):
 #            ci          what the native build and every native test need
-#            deb-arm64, deb-armhf   that, and a cross compiler with the release's Qt, MPFR
-#                        and GMP for the CPU (multiarch), to build its Debian package
+#            deb-arm64, deb-armhf   a cross compiler with the release's Qt for the CPU
+#                        (multiarch), to build its Debian package
 #            check       the tools that check an installed package (X server, AT-SPI,
 #                        lintian): where the amd64 package is installed as a household does
 #            check-arm64, check-armhf   python3 and the locales; the CPU added to dpkg and

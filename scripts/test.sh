@@ -19,7 +19,8 @@
 #          browser edition's, natively;
 #   aarch64-linux-gnu, arm-linux-gnueabihf on Debian 12 and 13: the window, the bill,
 #          kvz-bill and all their tests built with the release's cross compiler against its
-#          Qt, MPFR and GMP for the CPU (Debian's and Raspberry Pi OS's 64- and 32-bit ARM),
+#          Qt for the CPU, and its MPFR for the tests' judge (Debian's and Raspberry Pi OS's 64-
+#          and 32-bit ARM),
 #          in a clean root of each release, and run there under qemu-user;
 #   i686-linux-gnu and x86_64-w64-mingw32: the bill, kvz-bill and their tests built with
 #          Debian's cross compilers and run on the target through qemu-user or Wine;
