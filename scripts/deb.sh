@@ -5,8 +5,8 @@
 #   dist/kvz-calcs_<version>-1~deb13_<arch>.deb   trixie (Debian 13, Raspberry Pi OS 13)
 # The revisions sort so that a machine upgraded from Debian 12 to 13 takes the deb13 package.
 # arm64 and armhf are cross-built against the release's multiarch Qt for the CPU (the bill
-# needs no other library). Hardening flags, stripped programs, dependencies from dpkg-shlibdeps; the package
-# must pass that release's lintian --pedantic.
+# needs no other library). Hardening flags, stripped programs, dependencies from
+# dpkg-shlibdeps; the package must pass that release's lintian --pedantic.
 # SOURCE_DATE_EPOCH (default: the time of the checked-out commit) dates every file in it, so
 # the same commit gives the same bytes.
 # Usage: scripts/deb.sh [RELEASE [ARCH]]   RELEASE bookworm or trixie, ARCH amd64, arm64 or
