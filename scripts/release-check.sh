@@ -549,7 +549,8 @@ PY
     trap - EXIT
 }
 
-case "${1:-}" in
+mode=${1:-}
+case $mode in
 apt)
     # apt REPO NEXT RELEASE ARCH: the check in a fresh root of the release
     if [ -n "${KVZ_IN_ROOT:-}" ]; then
@@ -595,4 +596,4 @@ web) check_web "$2" ;;
     exit 2
     ;;
 esac
-finish "$1"
+finish "$mode"
