@@ -27,6 +27,12 @@ WAIT = 60  # seconds, only ever as the upper bound of a state that is waited for
 class Browser:
     engine = ""
     touch = True  # whether tap() is a real touch
+    size = None  # the last resize's (width, height, phone)
+
+    def lost(self, error):
+        """Whether the error says the engine lost its page (a crash of its web process), after
+        which the session is gone."""
+        return False
 
     def js(self, script, *args):
         raise NotImplementedError
@@ -268,7 +274,16 @@ class SeleniumBrowser(Browser):
             self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
                                         {"type": kind, "touchPoints": points})
 
+    def lost(self, error):
+        # WebKitGTK's web process can crash, or be taken for hung by its driver on a busy
+        # machine ("session deleted because of page crash or hang"): its driver then answers
+        # with an error of its own, not a test's failed expectation.
+        from selenium.common.exceptions import WebDriverException
+
+        return self.engine == "webkit" and isinstance(error, WebDriverException)
+
     def resize(self, width, height, phone=False):
+        self.size = (width, height, phone)
         if self.engine == "chromium":
             self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": height, "deviceScaleFactor": 2 if phone else 1,

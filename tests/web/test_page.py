@@ -157,9 +157,31 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.b.quit()
 
+    @classmethod
+    def new_browser(cls):
+        """A new session in place of a lost one, at the size the test had."""
+        size = cls.b.size or (*cls.size, cls.phone)
+        try:
+            cls.b.quit()
+        except Exception:
+            pass
+        cls.b = browsers.start(ENGINE, cls.language, touch=cls.phone)
+        cls.b.resize(*size)
+
     def setUp(self):
-        self.b.open("file://" + PAGE)
-        self.b.until("return document.documentElement.dataset.ready", "the first bill")
+        for attempt in range(2):
+            try:
+                self.b.open("file://" + PAGE)
+                self.b.until("return document.documentElement.dataset.ready", "the first bill")
+                break
+            except Exception as error:
+                if attempt or not self.b.lost(error):
+                    raise
+                # The engine lost its page while it loaded, as a user's browser can: the user
+                # opens it again. Said, so that a run that needs it shows.
+                print(f"{ENGINE}: the browser lost its page ({str(error).strip()}); a new session",
+                      file=sys.stderr)
+                self.new_browser()
         self.b.require_focus()
         # Each message box as the engine draws it, counted as it opens.
         self.b.read("""
