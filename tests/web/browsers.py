@@ -48,6 +48,12 @@ class Browser:
                 raise AssertionError(f"{self.engine}: waited {WAIT} s in vain: {message or script}")
             time.sleep(0.02)
 
+    def load(self, url):
+        """Opens the page and waits for its first bill (the page marks it ready once the bill's
+        module has computed it: the first bill is in the page already, so nothing drawn tells)."""
+        self.open(url)
+        self.until("return document.documentElement.dataset.ready", "the first bill")
+
     def read(self, script, *args):
         """A script with the readers of what a person meets (READERS) in scope."""
         return self.js(READERS + script, *args)

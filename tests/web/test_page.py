@@ -171,8 +171,7 @@ class PageTest(unittest.TestCase):
     def setUp(self):
         for attempt in range(2):
             try:
-                self.b.open("file://" + PAGE)
-                self.b.until("return document.documentElement.dataset.ready", "the first bill")
+                self.b.load("file://" + PAGE)
                 break
             except Exception as error:
                 if attempt or not self.b.lost(error):
@@ -1293,8 +1292,7 @@ class DesktopWithUserSettings(unittest.TestCase):
             raise unittest.SkipTest("Chromium's own settings")
         cls.b = browsers.start("chromium", "el-GR", minimum_font_size=18)
         # Chromium's renderer has the settings from its second page on.
-        cls.b.open("file://" + PAGE)
-        cls.b.until("return document.documentElement.dataset.ready")
+        cls.b.load("file://" + PAGE)
 
     @classmethod
     def tearDownClass(cls):
@@ -1302,8 +1300,7 @@ class DesktopWithUserSettings(unittest.TestCase):
 
     def test_large_text_flows(self):
         b = self.b
-        b.open("file://" + PAGE)
-        b.until("return document.documentElement.dataset.ready")
+        b.load("file://" + PAGE)
         report = b.read("""
             const form = document.getElementById('FormKVZ_Calcs').getBoundingClientRect();
             const field = getComputedStyle(document.getElementById('EditDayKWH'));
@@ -1380,8 +1377,7 @@ class DarkenedByChrome(unittest.TestCase):
         try:
             b.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": [
                 {"name": "prefers-color-scheme", "value": system_scheme}]})
-            b.open("file://" + PAGE)
-            b.until("return document.documentElement.dataset.ready")
+            b.load("file://" + PAGE)
             if SHOTS:
                 b.screenshot(os.path.join(SHOTS, f"chromium-forced-dark-{system_scheme}.png"))
             png = b.driver.get_screenshot_as_base64()
@@ -1445,10 +1441,6 @@ class ServedFolder(unittest.TestCase):
         finally:
             d.execute_cdp_cmd("Network.emulateNetworkConditions", dict(conditions, offline=False))
 
-    def open_page(self):
-        self.b.open(self.url)
-        self.b.until("return document.documentElement.dataset.ready", "the first bill")
-
 
 class ServedPage(ServedFolder):
     """The folder on a web server: the service worker keeps the page working offline."""
@@ -1456,7 +1448,7 @@ class ServedPage(ServedFolder):
 
     def test_works_offline_once_visited(self):
         b, d = self.b, self.b.driver
-        self.open_page()
+        self.b.load(self.url)
         # The worker has taken the page and its files into its cache.
         b.js("return navigator.serviceWorker.ready.then(() => true)")
         # The worker controls the pages opened after it took over.
@@ -1468,7 +1460,7 @@ class ServedPage(ServedFolder):
         self.assertTrue(b.js("return navigator.serviceWorker.controller !== null"))
         self.server.shutdown()  # the host is gone
         with self.offline():
-            self.open_page()
+            self.b.load(self.url)
             self.assertEqual(b.text("LabelSumAll"), TOTAL)
             manifest = b.js("return document.querySelector('link[rel=manifest]').href")
             self.assertTrue(manifest.endswith("/manifest.webmanifest"))
@@ -1521,7 +1513,7 @@ class ReturningHousehold(ServedFolder):
 
     def test_second_visit_gets_the_new_version(self):
         b = self.b
-        self.open_page()
+        self.b.load(self.url)
         first = self.version()
         b.js("return navigator.serviceWorker.ready.then(() => true)")
         b.until("return navigator.serviceWorker.controller !== null", "the worker in control")
@@ -1531,7 +1523,7 @@ class ReturningHousehold(ServedFolder):
                 "document.querySelector('meta[name=generator]').content.endsWith(' (2)')",
                 f"the new version on the second visit (still {first})")
         with self.offline():
-            self.open_page()
+            self.b.load(self.url)
             self.assertEqual(self.version(), first + " (2)")
             self.assertEqual(b.text("LabelSumAll"), TOTAL)
 
