@@ -28,7 +28,7 @@
 
 namespace {
 
-// The faces tried in turn, and the text's size: ui/formfacts.h.
+// The faces tried in turn, and the text's size: ui/formfacts.json.
 using formfacts::kFontPixelSize;
 
 // Qt exposes a plain top-level widget as a filler; screen readers and voice control look for

@@ -24,7 +24,7 @@ QString keepFiguresWhole(const QString &text);
 void showInformationBox(QWidget *parent, const QString &text);
 
 // The statement window's size outside, and the client area that the assumed frame
-// (ui/formfacts.h) leaves for the memo and the button.
+// (ui/formfacts.json) leaves for the memo and the button.
 inline constexpr QSize kPositionOuterSize { formfacts::kStatementOuterSize[0],
     formfacts::kStatementOuterSize[1] };
 inline constexpr QSize kPositionClientSize { formfacts::kStatementOuterSize[0]

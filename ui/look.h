@@ -8,7 +8,7 @@
 
 #include "ui/formfacts.h"
 
-// The colour ring of the Look button: seven schemes (ui/formfacts.h), each a window colour and
+// The colour ring of the Look button: seven schemes (ui/formfacts.json), each a window colour and
 // a text colour for the tagged controls.
 
 // A colour of the ring: a fixed RGB value or a role of the desktop's palette.
@@ -31,7 +31,7 @@ struct LookScheme {
     LookColour text;
 };
 
-inline constexpr int kLookSchemeCount = formfacts::kLookSchemeCount;
+inline constexpr int kLookSchemeCount = int(std::size(formfacts::kLookSchemes));
 
 constexpr LookColour lookColour(formfacts::Colour c)
 {

@@ -10,7 +10,7 @@ node, start_bill.js); their names come from that bill. The page's style and beha
 are put into the one HTML file, so that it works opened straight from a folder. Beside it go
 the web-app manifest, the icons and the service worker.
 
-Usage: make_page.py --ui FORM.ui --facts FORMFACTS.h --bill BILL.js --web WEB_DIR
+Usage: make_page.py --ui FORM.ui --facts FORMFACTS.json --bill BILL.js --web WEB_DIR
                     --icons ICON_DIR --version VERSION --out OUT_DIR
 """
 
@@ -70,45 +70,30 @@ def esc(text):
 
 
 def read_facts(path):
-    """The window's facts in ui/formfacts.h as Python data: each `inline constexpr` NAME =
-    VALUE, where a value is an integer, a string, an enumerator (its last name) or braces of
-    these (a list). Anything else stops the build: a fact the page cannot read must not be
-    left out of it silently."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    text = re.sub(r"/\*.*?\*/|//[^\n]*", "", text, flags=re.S)
-    token = re.compile(r'\s*(?:(?P<open>\{)|(?P<close>\})|(?P<comma>,)'
-                       r'|(?P<num>0[xX][0-9A-Fa-f]+|\d+)'
-                       r'|"(?P<str>[^"\\]*)"|(?P<name>[A-Za-z_][\w:]*))')
+    """The window's facts in ui/formfacts.json as a dictionary by name. A colour ("#RRGGBB")
+    becomes its integer; a scheme's colour becomes [role, rgb], "Fixed" for an RGB value and
+    0 for a role. The build writes the window's header from the same file, and stops on a
+    value of a shape it does not know; here a file that is not JSON, a fact without a name
+    or a value, or a name given twice stops the page's build."""
+    def colour(value):
+        if re.fullmatch(r"#[0-9A-Fa-f]{6}", value):
+            return int(value[1:], 16)
+        return value
 
-    def value(src, at):
-        m = token.match(src, at)
-        if not m:
-            raise SystemExit(f"make_page.py: {path}: cannot read {src[at:at + 40]!r}")
-        if m.group("open"):
-            items, at = [], m.end()
-            while True:
-                m = token.match(src, at)
-                if m and m.group("close"):
-                    return items, m.end()
-                item, at = value(src, at)
-                items.append(item)
-                m = token.match(src, at)
-                if m and m.group("comma"):
-                    at = m.end()
-        if m.group("num"):
-            return int(m.group("num"), 0), m.end()
-        if m.group("str") is not None:
-            return m.group("str"), m.end()
-        if m.group("name"):
-            return m.group("name").split("::")[-1], m.end()
-        raise SystemExit(f"make_page.py: {path}: cannot read {src[at:at + 40]!r}")
-
-    facts = {}
-    for m in re.finditer(r"inline constexpr [^=;]*?\b(k\w+)\s*(?:\[[^\]]*\])*\s*=", text):
-        facts[m.group(1)], end = value(text, m.end())
-        if not re.match(r"\s*;", text[end:]):
-            raise SystemExit(f"make_page.py: {path}: {m.group(1)} does not end where expected")
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        facts = {}
+        for fact in data["facts"]:
+            name, value = fact["name"], fact["value"]
+            if name in facts:
+                raise ValueError(f"{name} is named twice")
+            facts[name] = colour(value) if isinstance(value, str) else value
+        facts["kLookSchemes"] = [[["Fixed", c] if isinstance(c, int) else [c, 0]
+                                  for c in map(colour, scheme)]
+                                 for scheme in facts["kLookSchemes"]]
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        raise SystemExit(f"make_page.py: {path}: {e!r}")
     return facts
 
 
@@ -117,7 +102,7 @@ def css_rgb(rgb):
 
 
 class Facts:
-    """What the page takes from the window's facts (ui/formfacts.h) and from the form: the
+    """What the page takes from the window's facts (ui/formfacts.json) and from the form: the
     colour ring, the text's faces and size, the position statement window."""
 
     # The desktop's roles as a page names them. Browsers resolve the system colour
@@ -141,6 +126,8 @@ class Facts:
             # The form's grey is a custom property, which page.css changes where a browser
             # darkens the page.
             return "var(--grey)" if first else css_rgb(rgb)
+        if role not in self.ROLES:
+            raise SystemExit(f"make_page.py: {role} is not a role of the desktop's palette")
         return self.ROLES[role]
 
     def schemes(self):
@@ -192,10 +179,6 @@ def place(rect, sized=True):
     # Custom properties are inherited: a label in a group box must not take the box's width.
     size = f"{w}px" if sized else "auto"
     return f"--x:{x}px;--y:{y}px;--w:{size};--h:{h}px"
-
-
-def caption_key(text):
-    return caption(text).strip().rstrip(":").strip()
 
 
 def start_bill(form, bill_js):
@@ -377,17 +360,27 @@ class Page:
                 x, y, _, _ = prop(lab, "geometry")
                 if x >= gx + gw and gy <= y < gy + gh:
                     subtotals[g.get("name")] = lab
-        # A field's caption: a label on the field's row whose text ends its accessible name.
+        # A field's caption: the label that the form names as its buddy, the nearest where
+        # there are two (the day field's "kWh:" and "Ημέρας"); a further buddy stands as a
+        # label of its own over the rows of the fields beside it (below).
         captions = {}
         field_labels = [lab for lab in labels if prop(lab, "geometry")[1] < top_of_charges]
+        names = {f.get("name") for f in inputs}
+        for lab in labels:
+            buddy = prop(lab, "buddy")
+            if buddy is None:
+                continue
+            if buddy not in names:
+                raise SystemExit(f"make_page.py: {lab.get('name')}'s buddy {buddy} is not a field")
+            if lab not in field_labels:
+                raise SystemExit(f"make_page.py: {lab.get('name')} is a field's caption among "
+                                 "the charges")
+            have = captions.get(buddy)
+            if have is None or prop(lab, "geometry")[0] > prop(have[0], "geometry")[0]:
+                captions[buddy] = [lab]
         for field in inputs:
-            _, fy, _, fh = prop(field, "geometry")
-            words = (prop(field, "accessibleName") or "").split()
-            for lab in field_labels:
-                _, y, _, h = prop(lab, "geometry")
-                if words and caption_key(words[-1]) == caption_key(prop(lab, "text")) \
-                        and y < fy + fh and fy < y + h:
-                    captions.setdefault(field.get("name"), []).append(lab)
+            if field.get("name") not in captions:
+                raise SystemExit(f"make_page.py: {field.get('name')} has no caption (a buddy)")
         captioned_labels = [lab for labs in captions.values() for lab in labs]
         captioned = {lab.get("name") for lab in captioned_labels}
         used = captioned | {lab.get("name") for lab in subtotals.values()}

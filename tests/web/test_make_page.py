@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """What web/make_page.py works out from the real form (ui/FormKVZ_Calcs.ui) and the window's
-facts (ui/formfacts.h), in seconds and without a browser: the reading order, each field's
+facts (ui/formfacts.json), in seconds and without a browser: the reading order, each field's
 caption, each group's subtotal, the tab stops, the fields' grid on the touch layout, the
 facts as the page writes them, HACKING's table of differences as the behaviour table makes
 it, and the template filled in one pass.
@@ -8,6 +8,7 @@ it, and the template filled in one pass.
 Usage: test_make_page.py [TEST...]
 """
 
+import json
 import os
 import re
 import sys
@@ -23,7 +24,7 @@ import differences  # noqa: E402
 import make_page  # noqa: E402
 
 FORM = os.path.join(ROOT, "ui", "FormKVZ_Calcs.ui")
-FACTS = os.path.join(ROOT, "ui", "formfacts.h")
+FACTS = os.path.join(ROOT, "ui", "formfacts.json")
 from test_page import LABELS, READING_ORDER, TAB_ORDER  # noqa: E402
 
 
@@ -46,6 +47,29 @@ class FormAsPage(unittest.TestCase):
         self.assertEqual(captions, {"Label4": "EditDayKWH", "Label5": "EditNightKWH",
                                     "Label2": "EditDays", "Label3": "ComboBoxKVA",
                                     "Label17": "ComboBoxFPA"})
+
+    def test_a_caption_is_a_buddy(self):
+        # The form's buddies say which label names which field; a field without one, or a
+        # buddy that is not a field, stops the build.
+        def page_with(name, buddy):
+            form = ET.parse(FORM)
+            for w in form.iter("widget"):
+                if w.get("name") == name:
+                    for p in w.findall("property"):
+                        if p.get("name") == "buddy" and buddy is None:
+                            w.remove(p)
+                        elif p.get("name") == "buddy":
+                            p.find("cstring").text = buddy
+            bill = {"labels": [{"name": n, "prefix": f"{n}: ", "amount": "1,00"}
+                               for n in LABELS], "visible": {}}
+            make_page.Page(form, bill,
+                           make_page.Facts(make_page.read_facts(FACTS), form)).body()
+
+        for name, buddy in (("Label2", None), ("Label5", None), ("Label3", "ButtonClose")):
+            with self.subTest(name=name, buddy=buddy):
+                with self.assertRaises(SystemExit):
+                    page_with(name, buddy)
+        page_with("Label1", None)  # the unit names no field on the page
 
     def test_group_subtotals(self):
         # Each subtotal is the last line inside its group's element.
@@ -84,17 +108,33 @@ class FormAsPage(unittest.TestCase):
 
 
 class WindowFacts(unittest.TestCase):
-    """The page's copy of the window's facts is made from ui/formfacts.h, the file the window
-    includes; what it cannot read stops the build."""
+    """The window's facts stand once, in ui/formfacts.json: the build writes the window's
+    header from it (cmake/formfacts.cmake) and the page reads it; what either cannot read
+    stops the build."""
 
-    def facts_of(self, text):
+    def write(self, text):
         import tempfile
-        with tempfile.NamedTemporaryFile("w", suffix=".h", delete=False, encoding="utf-8") as f:
+        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False,
+                                         encoding="utf-8") as f:
             f.write(text)
-        try:
-            return make_page.read_facts(f.name)
-        finally:
-            os.unlink(f.name)
+        self.addCleanup(os.unlink, f.name)
+        return f.name
+
+    def header_of(self, text):
+        """What the build writes from a facts file: (exit status, header or message)."""
+        import subprocess
+        import tempfile
+        path = self.write(text)
+        out = os.path.join(tempfile.mkdtemp(), "formfacts.h")
+        self.addCleanup(lambda: os.path.exists(out) and os.unlink(out))
+        script = self.write(f"cmake_minimum_required(VERSION 3.19)\n"
+                            f"include({ROOT}/cmake/formfacts.cmake)\n"
+                            f"kvz_write_form_facts({path} {out})\n")
+        run = subprocess.run(["cmake", "-P", script], capture_output=True, text=True)
+        if run.returncode:
+            return run.returncode, run.stderr
+        with open(out, encoding="utf-8") as f:
+            return 0, f.read()
 
     def test_the_page_writes_the_window_facts(self):
         facts = make_page.Facts(make_page.read_facts(FACTS), ET.parse(FORM))
@@ -114,24 +154,56 @@ class WindowFacts(unittest.TestCase):
                                                    "kInformationCaption")],
                          ["Να ξεκαθαρίσουμε κάτι...", "Error", "Information"])
 
-    def test_values_and_what_stops(self):
-        self.assertEqual(self.facts_of(
-            "// a { note }\ninline constexpr int kA[2][2] = { { 1, 0x1F }, {2,3} };\n"
-            "/* x = 1; */ inline constexpr const char *kB = \"Ημέρες\";\n"
-            "inline constexpr S kC[] = { { Role::Fixed, 0 } };"),
-            {"kA": [[1, 31], [2, 3]], "kB": "Ημέρες", "kC": [["Fixed", 0]]})
-        for text in ("inline constexpr int kA = 1 + 2;", "inline constexpr double kA = 1.5;",
-                     "inline constexpr int kA = { 1, ( };"):
+    def test_the_window_header_from_each_shape(self):
+        status, header = self.header_of(json.dumps({"about": ["The facts."], "facts": [
+            {"name": "kA", "about": ["Two ranges."], "value": [[1, 31], [2, 3]]},
+            {"name": "kB", "value": "Ημέρες"},
+            {"name": "kC", "value": [["#80ff00", "WindowText"]]},
+            {"name": "kD", "value": "#0000FF"},
+            {"name": "kE", "value": ["Tahoma", "Arial"]},
+            {"name": "kF", "value": -3}]}, ensure_ascii=False))
+        self.assertEqual(status, 0, header)
+        for line in ("// The facts.", "// Two ranges.",
+                     "inline constexpr int kA[2][2] = {\n    { 1, 31 },\n    { 2, 3 },\n};",
+                     'inline constexpr const char *kB = "Ημέρες";',
+                     "    { { Role::Fixed, 0x80FF00 }, { Role::WindowText, 0 } },",
+                     "inline constexpr std::uint32_t kD = 0x0000FF;",
+                     'inline constexpr const char *kE[2] = {\n    "Tahoma",\n    "Arial",\n};',
+                     "inline constexpr int kF = -3;"):
+            self.assertIn(line, header)
+
+    def test_what_stops_the_build(self):
+        # Each file stops the window's build, naming the fact; the last three stop the page's
+        # too (a value of a shape the window's build refuses never reaches the page's).
+        schemes = '{"name": "kLookSchemes", "value": [["#808080", "WindowText"]]}, '
+        stops = ['{"name": "kA", "value": 1.5}', '{"name": "kA", "value": [1, "x"]}',
+                 '{"name": "kA", "value": [[1, 2], [3]]}',
+                 '{"name": "kA", "value": [["#123", "WindowText"]]}',
+                 '{"name": "kA", "value": [["#112233", "Window"]]}',
+                 '{"name": "kA", "value": "a \\"quote\\""}', '{"name": "kA", "value": {"x": 1}}',
+                 '{"name": "kA", "value": true}', '{"name": "lower", "value": 1}']
+        page_stops = ['{"name": "kA", "value": 1}, {"name": "kA", "value": 2}',
+                      '{"name": "kA"}', '{"name": "kA", "value": 1}']
+        for i, fact in enumerate(stops + page_stops):
+            text = '{"facts": [' + schemes + fact + "]}"
+            if i == len(stops) + 2:
+                text = text[:-1]
             with self.subTest(text):
-                with self.assertRaises(SystemExit):
-                    self.facts_of(text)
+                status, message = self.header_of(text)
+                self.assertNotEqual(status, 0)
+                self.assertIn("lower" if "lower" in fact else "facts" if text.endswith("]")
+                              else "kA", message)
+                if fact in page_stops:
+                    with self.assertRaises(SystemExit):
+                        make_page.read_facts(self.write(text))
+        self.assertEqual(self.header_of('{"facts": [' + schemes + '{"name": "kA", "value": 1}]}')[0], 0)
 
     def test_first_scheme_is_the_form_grey(self):
         # The window's form file and its first scheme name the same grey, or the build stops.
         with open(FACTS, encoding="utf-8") as f:
-            text = f.read().replace("{ { Role::Fixed, 0x808080 }", "{ { Role::Fixed, 0x808081 }")
+            text = f.read().replace('["#808080", "WindowText"]', '["#808081", "WindowText"]')
         with self.assertRaises(SystemExit):
-            make_page.Facts(self.facts_of(text), ET.parse(FORM))
+            make_page.Facts(make_page.read_facts(self.write(text)), ET.parse(FORM))
 
 
 class DifferencesInHacking(unittest.TestCase):
