@@ -94,18 +94,9 @@ for release in bookworm trixie; do
             bash scripts/root.sh "$release" "ci-$arch" cmake --workflow --preset "$target"
     done
 done
+# The Windows target's tests run under Wine; ctest starts and stops its server (the fixture
+# "wine").
 for target in i686-linux-gnu x86_64-w64-mingw32; do
-    if [ "$target" = x86_64-w64-mingw32 ]; then
-        # One Wine server for the whole run, instead of one start-up per test, in the prefix
-        # the toolchain file gives the tests. The prefix is made first, away from ctest's
-        # pipes: Wine's own services stay up with the server and would hold a test's output
-        # open.
-        export WINEPREFIX="$PWD/build/$target/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
-        mkdir -p "$WINEPREFIX"
-        wineserver -p
-        trap 'wineserver -k 2>/dev/null || true' EXIT
-        wine wineboot --init >/dev/null 2>&1 </dev/null
-    fi
     part "$target" cmake --workflow --preset "$target"
 done
 

@@ -19,12 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} ${CMAKE_FIND_ROOT_PATH}/lib/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# Wine runs the tests, in a prefix of the build tree's own, quietly, and without offering to
-# install Mono or Gecko, which nothing here uses.
+# Wine runs the tests, in a prefix of the build tree's own (tests/windows/wine.sh, which the
+# tests' fixture "wine" also starts and stops).
 if(NOT DEFINED CMAKE_CROSSCOMPILING_EMULATOR)
     find_program(KVZ_WINE NAMES wine)
     if(KVZ_WINE)
-        set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
-            WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${KVZ_WINE})
+        set(CMAKE_CROSSCOMPILING_EMULATOR /bin/bash ${CMAKE_CURRENT_LIST_DIR}/../../tests/windows/wine.sh
+            ${CMAKE_BINARY_DIR}/wineprefix run)
     endif()
 endif()
