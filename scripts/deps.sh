@@ -30,7 +30,7 @@ base=(cmake g++ make pkgconf qt6-base-dev libgl-dev libxcb1-dev fonts-liberation
 # MPFR is the judge of the bill's arithmetic in the tests; no program links it.
 native_tests=(libmpfr-dev libgtest-dev libbenchmark-dev locales python3 desktop-file-utils appstream
               binutils-mingw-w64-x86-64 at-spi2-core python3-pyatspi dbus icewm openbox xdotool
-              file lintian dpkg-dev git)
+              orca file lintian dpkg-dev git)
 # The browser edition's compiler and build tools (GoogleTest's sources for the bill's tests
 # in WebAssembly), and the three engines its tests drive: Chromium, WebKitGTK (on a virtual X
 # display, its window given the focus by xdotool) and Firefox ESR (through puppeteer-core from

@@ -1,6 +1,7 @@
 #include "ui/formkvz_calcs.h"
 
 #include "platform/windowframe.h"
+#include "ui/accessibility.h"
 #include "ui/controls/focustracker.h"
 #include "ui/controls/keyfilter.h"
 #include "ui/controls/leftbuttonfocus.h"
@@ -31,15 +32,6 @@ namespace {
 // The faces tried in turn, and the text's size: ui/formfacts.json.
 using formfacts::kFontPixelSize;
 
-// Qt exposes a plain top-level widget as a filler; screen readers and voice control look for
-// an application's windows as frames.
-QAccessibleInterface *accessibleMainWindow(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("TFormKVZ_Calcs") && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
-    return nullptr;
-}
-
 } // namespace
 
 QString windowFontFamily()
@@ -63,7 +55,7 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     , ui_(std::make_unique<Ui::FormKVZ_Calcs>())
 {
     static const bool accessibleFactory = [] {
-        QAccessible::installFactory(accessibleMainWindow);
+        QAccessible::installFactory(accessibleInterface);
         return true;
     }();
     Q_UNUSED(accessibleFactory);
@@ -94,6 +86,9 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
         resultLabels_.append(findChild<QLabel *>(toQString(name)));
         Q_ASSERT(resultLabels_.back());
     }
+
+    // Not a component: a line that only a screen reader meets (the new bill).
+    notice_ = new SpokenNotice(this);
 
     sizeLabelsToText();
     readDecimalSeparator();
@@ -248,9 +243,15 @@ void TFormKVZ_Calcs::bindEvents()
             GetCurControl();
     }));
 
-    connect(ui_->ComboBoxKVA, &QComboBox::currentIndexChanged, this, guarded([this] { Recalc(); }));
+    // A list's new item is said with the bill it brings: Orca 43 reads a list's item when the
+    // list takes the focus, not when it changes under it.
+    for (KvzComboBox *list : { ui_->ComboBoxKVA, ui_->ComboBoxFPA }) {
+        connect(list, &QComboBox::currentIndexChanged, this, guarded([this, list] {
+            choiceToSay_ = list->currentText();
+            Recalc();
+        }));
+    }
     connect(ui_->ComboBoxKVA, &KvzComboBox::closedUp, this, guarded([this] { Recalc(); }));
-    connect(ui_->ComboBoxFPA, &QComboBox::currentIndexChanged, this, guarded([this] { Recalc(); }));
 
     for (QRadioButton *radio : { ui_->RadioButton1, ui_->RadioButton2 }) {
         connect(radio, &QRadioButton::toggled, this, guarded([this](bool checked) {
@@ -398,8 +399,19 @@ kvz::RawInputs TFormKVZ_Calcs::rawInputs() const
 
 void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
 {
+    // What a screen reader is told of this bill, besides the total: the list's new item, and
+    // the night field's change of state.
+    QStringList said;
+    if (!choiceToSay_.isEmpty())
+        said << std::exchange(choiceToSay_, QString());
     if (outcome.night.text)
         ui_->EditNightKWH->setText(toQString(*outcome.night.text));
+    if (ui_->EditNightKWH->isEnabled() != outcome.night.enabled) {
+        said << ui_->EditNightKWH->accessibleName() + u' ' + ui_->EditNightKWH->text()
+                + QStringLiteral(", ")
+                + QString::fromUtf8(outcome.night.enabled ? formfacts::kFieldEnabledWord
+                                                          : formfacts::kFieldDisabledWord);
+    }
     ui_->EditNightKWH->setEnabled(outcome.night.enabled);
 
     if (const kvz::InputError *error = outcome.error()) {
@@ -408,6 +420,8 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
         return;
     }
     const kvz::BillCaptions &bill = *outcome.captions();
+    QLabel *total = resultLabel(kvz::Label::SumAll);
+    const QString totalBefore = total->text();
     for (int i = 0; i < kvz::kLabelCount; ++i) {
         const auto label = static_cast<kvz::Label>(i);
         QLabel *l = resultLabel(label);
@@ -420,5 +434,11 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
         }
         if (kvz::isAverage(label))
             l->setVisible(shown);
+    }
+    // The new total is said once per bill that changes it, as the page's live region says it;
+    // the first bill is the window's own, which a screen reader reads as the window opens.
+    if (calculations_ > 1 && (total->text() != totalBefore || !said.isEmpty())) {
+        said << total->text();
+        notice_->say(said.join(QStringLiteral(". ")));
     }
 }

@@ -14,6 +14,7 @@ class FormKVZ_Calcs;
 }
 class QLabel;
 class FocusTracker;
+class SpokenNotice;
 
 // The main window: the form, its handlers, and the window side of the bill.
 class TFormKVZ_Calcs : public QWidget {
@@ -80,6 +81,8 @@ private:
     int lookIndex_ = 0;
     int lookStep_ = 0;
     QPointer<QWidget> currentControl_;
+    SpokenNotice *notice_ = nullptr;
+    QString choiceToSay_;
 };
 
 // The face the window uses: Tahoma where the system has it, else a Greek-capable sans.

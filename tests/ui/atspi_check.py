@@ -83,9 +83,16 @@ frames = [n.name for n in seen.get("frame", [])]
 expect(frames == ["Υπολογισμός αξίας ηλεκτρικής ενέργειας μέσω KVZ"], f"main window frames: {frames}")
 labels = [n.name for n in seen.get("label", [])]
 expect(any(l.startswith("Σύνολο όλων με ΦΠΑ: 218") for l in labels), "total with VAT not read")
-expect(any(l.startswith("Ενέργεια ημέρας: 89") for l in labels), "day energy not read")
+expect(any(l.startswith("Χρέωση ενέργειας (Ανταγωνιστικές χρεώσεις), Ενέργεια ημέρας: 89")
+           for l in labels), "day energy not read with its group")
+# A charge is named with its group, so that the two networks' charges sound apart; a
+# subtotal's caption names its group already.
+power = sorted(l.split(":")[0] for l in labels if "Χρέωση ισχύος" in l)
+expect(power == ["Δίκτυο διανομής, Χρέωση ισχύος", "Δίκτυο μεταφοράς, Χρέωση ισχύος"],
+       f"the power charges: {power}")
+expect(any(l.startswith("Σύνολο για Δίκτυο διανομής:") for l in labels), "a subtotal's name")
 
-checks = 8
+checks = 10
 heard_after = time.monotonic() - STARTED
 print("start bill heard:", label_starting(seen, "Σύνολο όλων με ΦΠΑ:"))
 if os.environ.get("KVZ_SCREENSHOT"):

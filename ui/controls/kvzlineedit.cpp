@@ -1,5 +1,6 @@
 #include "ui/controls/kvzlineedit.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -34,11 +35,15 @@ void KvzLineEdit::keyPressEvent(QKeyEvent *event)
 
 // Qt keeps every keystroke and every removed character for undo, so in a long session the
 // history of a field only grows (by tens of kilobytes for one long paste). A committed value
-// is where undo stops; setting the same text is the only way Qt offers to drop the rest.
+// is where undo stops; setting the same text is the only way Qt offers to drop the rest. A
+// screen reader is not told of it: to it the text has not changed, and Qt would report the
+// whole text removed ("Selection deleted") and typed again.
 void KvzLineEdit::commit()
 {
     if (!isUndoAvailable() && !isRedoAvailable())
         return;
+    const QAccessible::UpdateHandler told
+        = QAccessible::installUpdateHandler([](QAccessibleEvent *) {});
     const QString current = text();
     const bool wholeSelected = hasSelectedText() && selectedText() == current;
     const int start = selectionStart();
@@ -51,6 +56,7 @@ void KvzLineEdit::commit()
         setSelection(start, length);
     else
         setCursorPosition(cursor);
+    QAccessible::installUpdateHandler(told);
 }
 
 void KvzLineEdit::mousePressEvent(QMouseEvent *event)
