@@ -193,8 +193,8 @@ private:
     QString wholeText() const override { return edit()->text(); }
 };
 
-// A drop-down list whose text is its current item: a screen reader reads it as the list's
-// value. The open list is a window of its own, which a screen reader follows by the focus.
+// A drop-down list whose text is its current item, which a screen reader reads as the
+// list's value. The open list is a window of its own, which a screen reader follows by the focus.
 class AccessibleList : public QAccessibleWidget, public TextOfOneRun {
 public:
     explicit AccessibleList(QComboBox *list)
@@ -209,8 +209,12 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
+    // No name of its own: a screen reader names the list by its label ("Παροχή:"), and
+    // Orca 48 would read a name as the list's value, before the text.
     QString text(QAccessible::Text t) const override
     {
+        if (t == QAccessible::Name)
+            return {};
         if (t == QAccessible::Value)
             return list()->currentText();
         return QAccessibleWidget::text(t);
@@ -325,7 +329,10 @@ SpokenNotice::SpokenNotice(QWidget *parent)
 void SpokenNotice::say(const QString &text)
 {
     text_ = text;
-    // A notification is spoken when it is shown.
+    // A screen reader keeps the names it has read (Orca 48 does): told of the new one first,
+    // it speaks the notification when it is shown.
+    QAccessibleEvent named(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&named);
     hide();
     show();
 }

@@ -14,7 +14,7 @@ class QObject;
 //   character), and is named by its accessible name alone ("kWh: Ημέρας"), not by the first
 //   of the labels whose buddy it is;
 // - a list reports its current item as its text, which a screen reader reads as the list's
-//   value;
+//   value, and no name, so that it names the list by its label alone;
 // - a charge in a group box is named with the group first ("Δίκτυο διανομής, Χρέωση
 //   ισχύος: 1,62"; a subtotal's caption names its group already); its
 //   caption is unchanged;

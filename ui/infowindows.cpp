@@ -109,6 +109,8 @@ QDialog *createPositionWindow(QWidget *owner)
 
     auto *memo = new QPlainTextEdit(window);
     memo->setObjectName(u"Memo"_s);
+    // Named by the window's caption, as the page's text box is.
+    memo->setAccessibleName(QString::fromUtf8(formfacts::kStatementCaption));
     memo->setGeometry(rectOf(formfacts::kStatementMemo));
     QPalette memoPalette = memo->palette();
     memoPalette.setColor(QPalette::Base, QColor::fromRgb(formfacts::kStatementMemoColour));

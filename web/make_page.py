@@ -256,12 +256,11 @@ class Page:
         if result:
             classes += " result"
         hidden = " hidden" if name in self.hidden else ""
-        live = ' aria-live="polite"' if name == "LabelSumAll" else ""
         # A caption of a field is that field's label: a tap on it takes the field.
         element, target = ("label", f' for="{esc(control)}"') if control else ("span", "")
         # A label sizes itself to its text: only its place and height are the form's.
         self.parts.append(
-            f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{live}{hidden} '
+            f'{pad}<{element} {self.attrs(widget)}{target} class="{classes}"{hidden} '
             f'style="{place(rect, sized=False)}">{text}</{element}>')
         if result and prop(widget, "toolTip"):
             self.hint(prop(widget, "toolTip"), pad)
@@ -507,6 +506,8 @@ def main():
         "SCHEMES": esc(json.dumps(facts.schemes())),
         "STATEMENT_CAPTION": esc(facts.facts["kStatementCaption"]),
         "APPLICATION_TITLE": esc(facts.facts["kApplicationTitle"]),
+        "FIELD_ENABLED": esc(facts.facts["kFieldEnabledWord"]),
+        "FIELD_DISABLED": esc(facts.facts["kFieldDisabledWord"]),
         "ERROR_CAPTION": esc(facts.facts["kErrorCaption"]),
         "INFORMATION_CAPTION": esc(facts.facts["kInformationCaption"]),
         "LAYOUT": read("layout.js"),

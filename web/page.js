@@ -103,13 +103,12 @@
     $('MessageBoxOK').addEventListener('click', () => box.close());
 
     // --- the bill ---------------------------------------------------------------------------
+    const notice = $('SpokenNotice');
     // A charge's caption and its amount, each in a span of its own, so that the phone layout
     // can set the amounts in a column; the bill gives them apart, and the text is the
     // window's: the prefix, then the amount.
     function showCaption(label, prefix, amount) {
         const head = prefix.trimEnd();
-        // Nothing is written where the caption stays the same: a screen reader announces the
-        // total with VAT when it changes only.
         if (label.textContent === `${head} ${amount}`) return;
         const headSpan = document.createElement('span');
         const amountSpan = document.createElement('span');
@@ -131,14 +130,29 @@
             [$('RadioButton1').checked ? 1 : 0, $('ComboBoxFPA').selectedIndex,
                 $('ComboBoxKVA').selectedIndex, edits[0].value, edits[1].value,
                 edits[2].value, separator()]));
+        // What a screen reader is told of this bill besides the total, as the window tells
+        // it: the night field's change of state. (A list's new item the browser says itself.)
+        const said = [];
         if (reply.nightText !== undefined) edits[1].value = reply.nightText;
+        if (edits[1].disabled === reply.nightEnabled) {
+            const word = reply.nightEnabled ? notice.dataset.enabled : notice.dataset.disabled;
+            said.push(`${edits[1].getAttribute('aria-label')} ${edits[1].value}, ${word}`);
+        }
         edits[1].disabled = !reply.nightEnabled;
         for (const edit of edits) {
             if (edit.id === reply.field) edit.setAttribute('aria-invalid', 'true');
             else edit.removeAttribute('aria-invalid');
         }
         if (reply.error) return messageBox('error', reply.error, leave);
+        const total = $('LabelSumAll');
+        const totalBefore = total.textContent;
         for (const label of reply.labels) showCaption($(label.name), label.prefix, label.amount);
+        // The new total, once per bill that changes it, in the polite live region, which
+        // waits for what the screen reader is saying.
+        if (total.textContent !== totalBefore || said.length) {
+            said.push(total.textContent);
+            notice.textContent = said.join('. ');
+        }
         for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
         showTotal();
         return Promise.resolve();
@@ -200,8 +214,8 @@
     // an on-screen keyboard) while the totals are out of sight. Where the inputs stand beside
     // the bill it keeps to the bill's side, so that the fields stay clear of it with the
     // keyboard up; and it steps aside wherever it would lie over a control, which a tap there
-    // must reach. A screen reader hears the total from its label, once per change (aria-live
-    // there); the bar is hidden from it.
+    // must reach. A screen reader hears the total once per change (SpokenNotice, a live
+    // region); the bar is hidden from it.
     const totalBar = $('TotalBar');
     const totals = $('LabelSumAll');
     const billSide = form.querySelector('.side.bill');

@@ -403,7 +403,7 @@ private Q_SLOTS:
             QVERIFY2(a, name);
             QString accessibleName = a->text(QAccessible::Name);
             if (a->role() == QAccessible::ComboBox) {
-                // On Linux a list's name is its value; a reader names it by its label.
+                // A list has no name of its own: a reader names it by its label.
                 const auto labels = a->relations(QAccessible::Label);
                 QVERIFY2(!labels.isEmpty(), name);
                 QVERIFY(!a->text(QAccessible::Description).isEmpty());

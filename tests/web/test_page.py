@@ -516,6 +516,38 @@ class DesktopPage(BillTables, Printed, PageTest):
                     self.assertEqual(self.text("LabelSumAll"), TOTAL)
                     self.assertEqual(self.boxes_shown(), 1)
 
+    def test_screen_reader_told_each_new_bill(self):
+        # The live region says the total as drawn, once per bill that changes it, with the
+        # night field's change of state, as the window's notification does; a bill that
+        # changes nothing, or one an error box refuses, says nothing.
+        self.b.read("""
+            window.kvzSaid = [];
+            const notice = document.getElementById('SpokenNotice');
+            new MutationObserver(() => window.kvzSaid.push(notice.textContent))
+                .observe(notice, {childList: true, characterData: true, subtree: true});""")
+        said = lambda: self.js("return window.kvzSaid")  # noqa: E731
+        self.assertEqual(self.b.read("""
+            const n = document.getElementById('SpokenNotice');
+            return [n.getAttribute('role'), n.getAttribute('aria-live'), n.checkVisibility(),
+                    document.getElementById('LabelSumAll').getAttribute('aria-live')];"""),
+            ["status", "polite", True, None])
+        self.type_over("EditDayKWH", "800")
+        self.b.press("Enter")
+        self.b.until("return window.kvzSaid.length === 1", "nothing said after Enter")
+        self.assertEqual(said(), [self.text("LabelSumAll")])
+        self.b.press("Enter")
+        self.settle()
+        self.assertEqual(len(said()), 1, "a bill that changed nothing was said")
+        self.b.click("RadioButton2")
+        self.b.until("return window.kvzSaid.length === 2", "nothing said after the option")
+        self.assertEqual(said()[1], f"kWh: Νύχτας 0, ανενεργό. {self.text('LabelSumAll')}")
+        self.set_quietly("EditDays", "0")
+        self.focus("EditDays")
+        self.b.press("Enter")
+        self.assertEqual(self.wait_box(), ERRORS["EditDays"])
+        self.close_box_with("Enter")
+        self.assertEqual(len(said()), 2, "a refused bill was said")
+
     def click_look(self, times=1, shift=False):
         """Clicks on Look, each click at another place of the button than the one before,
         so that no engine takes two of them for a double click (whose second press steps by
