@@ -194,7 +194,8 @@ private:
 };
 
 // A drop-down list whose text is its current item, which a screen reader reads as the
-// list's value. The open list is a window of its own, which a screen reader follows by the focus.
+// list's value. The open list is a window of its own, which a screen reader follows by the
+// focus.
 class AccessibleList : public QAccessibleWidget, public TextOfOneRun {
 public:
     explicit AccessibleList(QComboBox *list)

@@ -16,8 +16,8 @@ class QObject;
 // - a list reports its current item as its text, which a screen reader reads as the list's
 //   value, and no name, so that it names the list by its label alone;
 // - a charge in a group box is named with the group first ("Δίκτυο διανομής, Χρέωση
-//   ισχύος: 1,62"; a subtotal's caption names its group already); its
-//   caption is unchanged;
+//   ισχύος: 1,62"; a subtotal's caption names its group already); its caption is
+//   unchanged;
 // - a `SpokenNotice` is a notification.
 //
 // The factory for QAccessible::installFactory.

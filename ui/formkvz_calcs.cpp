@@ -14,7 +14,7 @@
 #include "ui/windowcentring.h"
 #include "ui_FormKVZ_Calcs.h"
 
-#include <QAccessibleWidget>
+#include <QAccessible>
 #include <QApplication>
 #include <QDialog>
 #include <QFontDatabase>
@@ -26,6 +26,8 @@
 
 #include <cwchar>
 #endif
+
+#include <utility>
 
 namespace {
 
