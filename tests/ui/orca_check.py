@@ -8,6 +8,8 @@ Run on an X server and a session bus of its own (tests/ui/test_orca.sh):
     orca_check.py PROGRAM KVZ_BILL
 KVZ_BILL, the command-line tool, gives the bills and the error message to expect. The
 program and the tool run in the same locale, so their amounts agree.
+KVZ_ORCA_WAIT: seconds to wait for any one utterance (30); KVZ_ORCA_LOG: a path to keep
+Orca's whole debug log at, for a run that fails.
 """
 import os
 import re
