@@ -160,7 +160,7 @@ class WindowFacts(unittest.TestCase):
             {"name": "kB", "value": "Ημέρες"},
             {"name": "kC", "value": [["#80ff00", "WindowText"]]},
             {"name": "kD", "value": "#0000FF"},
-            {"name": "kE", "value": ["Tahoma", "Arial"]},
+            {"name": "kE", "value": ["Tahoma", "Arial; Greek"]},
             {"name": "kF", "value": -3}]}, ensure_ascii=False))
         self.assertEqual(status, 0, header)
         for line in ("// The facts.", "// Two ranges.",
@@ -168,7 +168,7 @@ class WindowFacts(unittest.TestCase):
                      'inline constexpr const char *kB = "Ημέρες";',
                      "    { { Role::Fixed, 0x80FF00 }, { Role::WindowText, 0 } },",
                      "inline constexpr std::uint32_t kD = 0x0000FF;",
-                     'inline constexpr const char *kE[2] = {\n    "Tahoma",\n    "Arial",\n};',
+                     'inline constexpr const char *kE[2] = {\n    "Tahoma",\n    "Arial; Greek",\n};',
                      "inline constexpr int kF = -3;"):
             self.assertIn(line, header)
 
