@@ -27,12 +27,15 @@ start() {
     # minute after its last program ends, in case the fixture's end is not run; its first
     # program starts Wine's services, which stay with it: here wineboot, which makes the
     # prefix the first time, so that nothing of theirs holds a test's output or the lock.
+    local new_server=
     if wineserver -p60 </dev/null >/dev/null 2>&1 9>&-; then
-        if [ -e "$WINEPREFIX/system.reg" ]; then
-            wine wineboot </dev/null >/dev/null 2>&1 9>&-
-        else
-            wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
-        fi
+        new_server=1
+    fi
+    # (The registry's files appear only when a server saves them; drive_c comes at once.)
+    if [ ! -d "$WINEPREFIX/drive_c" ]; then
+        wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+    elif [ -n "$new_server" ]; then
+        wine wineboot </dev/null >/dev/null 2>&1 9>&-
     fi
     exec 9>&-
 }
