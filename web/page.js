@@ -103,7 +103,6 @@
     $('MessageBoxOK').addEventListener('click', () => box.close());
 
     // --- the bill ---------------------------------------------------------------------------
-    const notice = $('SpokenNotice');
     // A charge's caption and its amount, each in a span of its own, so that the phone layout
     // can set the amounts in a column; the bill gives them apart, and the text is the
     // window's: the prefix, then the amount.
@@ -121,6 +120,7 @@
     // showModal). The field the last bill found bad is marked invalid until a bill passes.
     // Until the bill's module has loaded there is nothing to compute with: the first bill
     // once it has takes whatever the inputs hold then.
+    const notice = $('SpokenNotice'); // what a screen reader is told of each new bill
     function calculate(leave) {
         if (!bill) return Promise.resolve();
         // The count of computations, which the tests read as they read the window's.

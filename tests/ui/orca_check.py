@@ -11,6 +11,7 @@ program and the tool run in the same locale, so their amounts agree.
 KVZ_ORCA_WAIT: seconds to wait for any one utterance (30); KVZ_ORCA_LOG: a path to keep
 Orca's whole debug log at, for a run that fails.
 """
+import json
 import os
 import re
 import shutil
@@ -105,7 +106,6 @@ def type_text(text):
 
 def bill(*options):
     """The total with VAT that the window shows for these inputs, as the window writes it."""
-    import json
     out = subprocess.run([KVZ_BILL, "--json", *options], check=True, capture_output=True,
                          text=True, env=os.environ).stdout
     return json.loads(out)["LabelSumAll"]
