@@ -196,7 +196,20 @@ private:
 // A drop-down list whose text is its current item, which a screen reader reads as the
 // list's value. The open list is a window of its own, which a screen reader follows by the
 // focus.
-class AccessibleList : public QAccessibleWidget, public TextOfOneRun {
+// A drop-down list. Its one child is its item view, as in Qt's own interface: the view's
+// items are the list's items, also while the list is dropped down (Qt leaves pop-up windows
+// out of the application's children, so the view is reached only through the list), and the
+// view names the list as its parent. Where Qt has selection interfaces (6.5 on), the list
+// offers one, as Qt's does: its current item is the one selected, and selecting an item
+// picks it, as a click on it would.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#define KVZ_SELECTION_INTERFACE 1
+using SelectionOfOne = QAccessibleSelectionInterface;
+#else
+struct SelectionOfOne { };
+#endif
+
+class AccessibleList : public QAccessibleWidget, public TextOfOneRun, public SelectionOfOne {
 public:
     explicit AccessibleList(QComboBox *list)
         : QAccessibleWidget(list, QAccessible::ComboBox)
@@ -207,8 +220,76 @@ public:
     {
         if (t == QAccessible::TextInterface)
             return static_cast<QAccessibleTextInterface *>(this);
+#ifdef KVZ_SELECTION_INTERFACE
+        if (t == QAccessible::SelectionInterface)
+            return static_cast<QAccessibleSelectionInterface *>(this);
+#endif
         return QAccessibleWidget::interface_cast(t);
     }
+
+    int childCount() const override
+    {
+        return items() ? 1 : 0;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index == 0 ? items() : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        return child && child->object() == list()->view() ? 0 : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override
+    {
+        return nullptr;
+    }
+
+#ifdef KVZ_SELECTION_INTERFACE
+    int selectedItemCount() const override
+    {
+        return list()->currentIndex() >= 0 ? 1 : 0;
+    }
+    QList<QAccessibleInterface *> selectedItems() const override
+    {
+        QAccessibleInterface *item = selectedItem(0);
+        return item ? QList<QAccessibleInterface *> { item } : QList<QAccessibleInterface *> {};
+    }
+    QAccessibleInterface *selectedItem(int selectionIndex) const override
+    {
+        QAccessibleInterface *view = items();
+        const int current = list()->currentIndex();
+        return selectionIndex == 0 && view && current >= 0 ? view->child(current) : nullptr;
+    }
+    bool isSelected(QAccessibleInterface *item) const override
+    {
+        QAccessibleInterface *view = items();
+        return item && view && view->indexOfChild(item) == list()->currentIndex();
+    }
+    bool select(QAccessibleInterface *item) override
+    {
+        QAccessibleInterface *view = items();
+        const int index = item && view ? view->indexOfChild(item) : -1;
+        if (index < 0 || index >= list()->count())
+            return false;
+        // The list's change of item computes the bill, as a click on the item does.
+        list()->setCurrentIndex(index);
+        list()->hidePopup();
+        return true;
+    }
+    // A list always has one item chosen: none can be taken away or added.
+    bool unselect(QAccessibleInterface *) override
+    {
+        return false;
+    }
+    bool selectAll() override
+    {
+        return false;
+    }
+    bool clear() override
+    {
+        return false;
+    }
+#endif
 
     // No name of its own: a screen reader names the list by its label ("Παροχή:"), and
     // Orca 48 would read a name as the list's value, before the text.
@@ -243,8 +324,18 @@ public:
     }
 
 private:
-    QComboBox *list() const { return static_cast<QComboBox *>(widget()); }
-    QString wholeText() const override { return list()->currentText(); }
+    QComboBox *list() const
+    {
+        return static_cast<QComboBox *>(widget());
+    }
+    QAccessibleInterface *items() const
+    {
+        return list()->view() ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
+    }
+    QString wholeText() const override
+    {
+        return list()->currentText();
+    }
 };
 
 // A result label, named with its group's title before its caption.

@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import time
+import xml.etree.ElementTree as ET
 
 import pyatspi
 
@@ -120,8 +121,106 @@ if os.environ.get("KVZ_TYPE_DAY"):
         subprocess.run(["import", "-window", "root", os.environ["KVZ_SCREENSHOT_AFTER"]],
                        check=False)
 
+# Each list's items, in the form's order, are the children of its one child, the item view:
+# closed, and dropped down (the open list is a pop-up window, which the application's
+# children leave out, so the list is the one way to them). One is then picked by its place
+# on the screen, as a switch or a mouse-review user picks it, and the list says it.
+def form_items():
+    form = ET.parse(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                 "../../ui/FormKVZ_Calcs.ui"))
+    return {w.get("name"): [i.findtext("property/string") for i in w.findall("item")]
+            for w in form.iter("widget") if w.get("class") == "KvzComboBox"}
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def wait_for(what, timeout=WAIT):
+    deadline = time.monotonic() + timeout
+    while not what() and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return what()
+
+
+def items_of(combo):
+    views = [combo[i] for i in range(combo.childCount)]
+    if len(views) != 1 or views[0] is None:
+        return None, []
+    return views[0], [views[0][i] for i in range(views[0].childCount)]
+
+
+def value_of(combo):
+    text = combo.queryText()
+    return text.getText(0, text.characterCount)
+
+
+def press(node, *names):
+    action = node.queryAction()
+    for i in range(action.nActions):
+        if action.getName(i) in names:
+            return action.doAction(i)
+    return False
+
+
+def click(item):
+    """Points at an item of an open list until the list shows it under the pointer (an open
+    list follows the pointer once its window is on the screen), then clicks."""
+    def pointed():
+        box = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(box.x + box.width // 2),
+                        str(box.y + box.height // 2)], check=False, timeout=60)
+        return item.getState().contains(pyatspi.STATE_SELECTED)
+    if wait_for(pointed):
+        subprocess.run(["xdotool", "click", "1"], check=False, timeout=60)
+
+
+items_in_form = form_items()
+by_label = {labelled_by(n)[0]: n for n in read_tree(app).get("combo box", []) if labelled_by(n)}
+for label, name in (("Παροχή:", "ComboBoxKVA"), ("ΦΠΑ:", "ComboBoxFPA")):
+    combo, want = by_label.get(label), items_in_form[name]
+    checks += 5
+    if combo is None:
+        failures.append(f"{label} list not found")
+        continue
+    view, items = items_of(combo)
+    expect(view is not None and view.parent == combo, f"{label} closed: the list's view")
+    expect([i.name for i in items] == want, f"{label} closed: items {[i.name for i in items]}")
+    if hasattr(combo, "querySelection"):
+        try:
+            selection = combo.querySelection()
+        except NotImplementedError:
+            selection = None
+        if selection is not None:
+            checks += 1
+            chosen = selection.getSelectedChild(0)
+            expect(chosen is not None and chosen.name == value_of(combo),
+                   f"{label}: the selected item is not the list's value")
+    start = value_of(combo)
+    press(combo, "ShowMenu", "showMenu", "Press", "press")
+    opened = wait_for(lambda: view is not None and showing(view))
+    view, items = items_of(combo)
+    expect(opened and [i.name for i in items] == want,
+           f"{label} dropped down: items {[i.name for i in items]}, showing {opened}")
+    # The last item on the screen (a long list scrolls), by its place there.
+    shown = [i.name for i in items if showing(i)]
+    target = shown[-1] if shown else None
+    expect(target is not None and target != start, f"{label}: items on the screen {shown}")
+    if target:
+        click(items[want.index(target)])
+    picked = target and wait_for(lambda: value_of(combo) == target and not showing(view))
+    expect(picked, f"{label}: picking {target} by its place left {value_of(combo)}")
+    # Back to the item it had, so that the window is as it was.
+    if not picked:
+        continue
+    press(combo, "ShowMenu", "showMenu", "Press", "press")
+    if wait_for(lambda: showing(view)):
+        click(items[want.index(start)])
+        wait_for(lambda: value_of(combo) == start and not showing(view))
+
 print("\n".join(f"FAIL {f}" for f in failures))
 print(f"{checks - len(failures)} passed, {len(failures)} failed")
 # The program and this check start together: launch to the start bill heard.
 print(f"start bill heard after {heard_after:.2f} s")
 sys.exit(1 if failures else 0)
+
