@@ -46,6 +46,14 @@ quietly() { # log command...: its output only when it fails
     shift
     "$@" >"$log" 2>&1 || { cat "$log"; return 1; }
 }
+# A check whose tool is missing did not run: said as such, and a failure where the run must
+# be whole (KVZ_STRICT_DEPENDENCIES, which the test command and the release set).
+not_run() { # what
+    case "${KVZ_STRICT_DEPENDENCIES:-}" in
+    1 | [Oo][Nn] | [Yy] | [Yy][Ee][Ss] | [Tt][Rr][Uu][Ee]) fail "not run: $1" ;;
+    *) echo "skip $1" ;;
+    esac
+}
 finish() {
     echo "release check ($1): $passes passed, $failures failed"
     [ "$failures" -eq 0 ]
@@ -98,6 +106,8 @@ check_deb() {
     if command -v lintian >/dev/null; then
         check "lintian --pedantic ($release's): no error, no warning" \
             lintian --pedantic --fail-on error,warning "$deb"
+    else
+        not_run "lintian: it is missing (Debian: lintian)"
     fi
     check "depends on the form's face (fonts-liberation2)" \
         bash -c "dpkg-deb -f '$deb' Depends | grep '\\bfonts-liberation2\\b' >/dev/null"
@@ -369,7 +379,7 @@ check_web() { # zip
         check "the page's tests in Firefox, opened from that folder" env NODE_PATH="$modules" \
             /usr/bin/python3 "$repo/tests/web/test_page.py" firefox "$page" "$(dirname "$zip")"
     else
-        echo "note: no puppeteer-core in the cache (scripts/web.sh --test), Firefox left out"
+        not_run "the page's tests in Firefox: no puppeteer-core in the cache (scripts/web.sh --test)"
     fi
     rm -rf "$work"
     trap - EXIT

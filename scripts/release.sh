@@ -25,6 +25,8 @@
 # Usage: scripts/release.sh [--no-check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every check of a release runs: one whose tools are missing fails it.
+export KVZ_STRICT_DEPENDENCIES=ON
 mode=${1:-all}
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
 export SOURCE_DATE_EPOCH TZ=UTC

@@ -31,6 +31,9 @@
 #          the page's tests again in Debian 13's WebKitGTK, in a clean root of that release.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Every check runs: one whose tools are missing fails the run, inside ctest and out of it
+# (tests/skip.sh, scripts/release-check.sh), here and in the clean roots (scripts/root.sh).
+export KVZ_STRICT_DEPENDENCIES=ON
 t0=$SECONDS
 bash scripts/deps.sh test
 times=("packages: $((SECONDS - t0)) s")

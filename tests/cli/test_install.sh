@@ -39,12 +39,17 @@ newest=$(grep '<release ' "$metainfo" | sed -n 1p)
 if [[ $newest == *"version=\"$version\""* ]]; then ok
 else fail "metainfo release: $newest"; fi
 
+not_run=()
 if command -v desktop-file-validate >/dev/null; then
     if desktop-file-validate "$prefix/share/applications/org.example.KVZ_Calcs.desktop"; then ok; else fail "desktop file"; fi
+else
+    not_run+=("the desktop file's check: desktop-file-validate is missing (Debian: desktop-file-utils)")
 fi
 if command -v appstreamcli >/dev/null; then
     if appstreamcli validate --no-net --pedantic "$metainfo" >/dev/null; then ok
     else check "metainfo" appstreamcli validate --no-net "$metainfo"; fi
+else
+    not_run+=("the metainfo's check: appstreamcli is missing (Debian: appstream)")
 fi
 
 windres=$(command -v x86_64-w64-mingw32-windres || command -v i686-w64-mingw32-windres || true)
@@ -71,8 +76,11 @@ if [ -n "$windres" ]; then
         fail "windres"
     fi
 else
-    echo "note: MinGW windres not installed, resource script not compiled"
+    not_run+=("the resource script: windres is missing (Debian: binutils-mingw-w64)")
 fi
 
 echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+# shellcheck source=tests/skip.sh
+. "$2/tests/skip.sh"
+if [ "${#not_run[@]}" -gt 0 ]; then kvz_skip "$(IFS=';'; echo "${not_run[*]}")"; fi

@@ -58,11 +58,15 @@ bill --day >/dev/null 2>&1; check "missing value exit status" 2 $?
 check "usage errors print nothing on stdout" "" "$(bill --vat 20% 2>/dev/null)"
 bill --help | grep '^Usage: kvz-bill' >/dev/null; check "help on stdout" 0 $?
 
-if locale -a 2>/dev/null | grep -i '^el_GR\.utf-\?8$' >/dev/null; then
+# The locale is there where it can be set: locale(1) then has nothing to say of it.
+if [ -z "$(LC_ALL=el_GR.UTF-8 locale 2>&1 >/dev/null)" ]; then
     check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 bill | sed -n 1p)"
 else
-    echo "note: el_GR.UTF-8 locale not installed, comma case skipped"
+    not_run="the el_GR.UTF-8 locale is missing (Debian: locales, el_GR.UTF-8 in /etc/locale.gen)"
 fi
 
 echo "$passes passed, $failures failed"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+# shellcheck source=tests/skip.sh
+. "$(dirname "$0")/../skip.sh"
+if [ -n "${not_run:-}" ]; then kvz_skip "the comma case: $not_run"; fi

@@ -30,8 +30,15 @@ os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
 log_path = os.path.join(work, "orca.log")
 processes = []
 
-ORCA_LINE_BUFFERED = """
-import builtins, runpy, sys
+# Orca as the test runs it: its debug log written line by line, so that a step can wait for
+# the words it expects (Orca writes it through a buffer of some kilobytes); and in a world of
+# its own. Orca refuses to start where another Orca of the same user runs, anywhere on the
+# machine (it asks `pgrep -u UID -x orca`), and names itself "orca" for the others to find.
+# The test's Orca neither sees another (a user's own, or a second run of this test) nor is
+# seen: it names itself "kvz-test-orca", and its question finds no other. Its bus, its home
+# and its speech server are the test's own already.
+ORCA_OF_ITS_OWN = """
+import builtins, ctypes, runpy, subprocess, sys, types
 orca, log = sys.argv[1:3]
 real_open = builtins.open
 def open_log_by_lines(file, mode="r", buffering=-1, *args, **kwargs):
@@ -39,6 +46,16 @@ def open_log_by_lines(file, mode="r", buffering=-1, *args, **kwargs):
         buffering = 1
     return real_open(file, mode, buffering, *args, **kwargs)
 builtins.open = open_log_by_lines
+def own_name(_):
+    ctypes.CDLL(None).prctl(15, ctypes.c_char_p(b"kvz-test-orca"), 0, 0, 0)
+    sys.argv[0] = "kvz-test-orca"
+sys.modules["setproctitle"] = types.SimpleNamespace(setproctitle=own_name)
+real_popen = subprocess.Popen
+def no_other_orca(args, *rest, **kwargs):
+    if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
+        args = "true"
+    return real_popen(args, *rest, **kwargs)
+subprocess.Popen = no_other_orca
 sys.argv = [orca, "--debug-file=" + log]
 runpy.run_path(orca, run_name="__main__")
 """
@@ -149,7 +166,8 @@ def main():
     def heard(step, since):
         print(f"{step}:", " | ".join(said()[since:]), flush=True)
 
-    start("/usr/libexec/at-spi-bus-launcher", "--launch-immediately")
+    start(os.environ.get("KVZ_ATSPI_BUS_LAUNCHER", "/usr/libexec/at-spi-bus-launcher"),
+          "--launch-immediately")
     wm = start("openbox")
     subprocess.run(["bash", os.path.join(os.path.dirname(os.path.abspath(__file__)),
                                          "wm_ready.sh"), "openbox", str(wm.pid)],
@@ -158,19 +176,16 @@ def main():
     start(PROGRAM, env=app_env)
     window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "KVZ"],
                             check=True, capture_output=True, text=True).stdout.split()[0]
-    # Orca writes its log through a buffer of some kilobytes: it runs here with the log's
-    # lines written as they come, so that a step can wait for the words it expects. Orca
-    # refuses to start beside another Orca of the same user (ctest runs one at a time).
     # Orca's own words (key names, roles, "Selection deleted") in English, which the checks
     # look for; the program and the tool keep the test's locale.
-    orca = start(sys.executable, "-c", ORCA_LINE_BUFFERED, shutil.which("orca"), log_path,
+    orca = start(sys.executable, "-c", ORCA_OF_ITS_OWN, shutil.which("orca"), log_path,
                  env=dict(env, LC_ALL="C.UTF-8", LANGUAGE="en"))
     try:
         wait_for(r"^Screen reader on", 0, "Orca starting")
     except Heard:
         if orca.poll() is not None:
             raise Heard(f"Orca ended at start (status {orca.returncode}); it does so where "
-                        "another Orca of this user runs") from None
+                        "it finds another Orca of this user, which it should not see here") from None
         raise
     mark = len(said())
     subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)

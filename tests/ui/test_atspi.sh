@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
 # The window as a screen reader reads it over AT-SPI, on a virtual X server and a private
-# session bus. Skipped (exit 0, with a note) where the AT-SPI tools are not installed.
+# session bus. Skipped where the AT-SPI tools are not installed (tests/skip.sh).
 # Arguments: the command that starts the program (an emulator and its options may come
 # first). With KVZ_SCREENSHOT set, a screenshot of the screen is saved there once the bill
 # has been read; with KVZ_TYPE_DAY, that day consumption is typed and the new bill read too.
 set -u
 here="$(cd "$(dirname "$0")" && pwd)"
-for tool in Xvfb xauth dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "note: $tool missing, AT-SPI check skipped"; exit 0; }
-done
-/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "note: pyatspi missing, AT-SPI check skipped"; exit 0; }
+# shellcheck source=tests/skip.sh
+. "$here/../skip.sh"
+kvz_require "xvfb, xauth" Xvfb xauth
+kvz_require dbus dbus-run-session
+# The bus's launcher lies outside PATH, where the distribution keeps it.
+launcher=${KVZ_ATSPI_BUS_LAUNCHER:-/usr/libexec/at-spi-bus-launcher}
+kvz_require at-spi2-core "$launcher"
+export KVZ_ATSPI_BUS_LAUNCHER=$launcher
+kvz_require xdotool xdotool
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || kvz_skip "pyatspi is missing (Debian: python3-pyatspi)"
 
 export KVZ_CHECK="$here/atspi_check.py"
 # shellcheck disable=SC2016 # the inner script expands its own variables
 timeout "${KVZ_ATSPI_TIMEOUT:-120}" bash "$here/../xvfb.sh" -s "-screen 0 640x600x24 -dpi 96" dbus-run-session -- bash -c '
-    /usr/libexec/at-spi-bus-launcher --launch-immediately & bus=$!
+    "$KVZ_ATSPI_BUS_LAUNCHER" --launch-immediately & bus=$!
     sleep 1
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" & app=$!
     /usr/bin/python3 "$KVZ_CHECK"; status=$?

@@ -7,9 +7,11 @@
 set -euo pipefail
 program=$1
 shots=${2:-}
-for tool in Xvfb xauth xprop xwininfo xdotool; do
-    command -v "$tool" >/dev/null || { echo "note: $tool missing, density test skipped"; exit 0; }
-done
+# shellcheck source=tests/skip.sh
+. "$(dirname "$0")/../skip.sh"
+kvz_require "xvfb, xauth" Xvfb xauth
+kvz_require x11-utils xprop xwininfo
+kvz_require xdotool xdotool
 status=0
 for spelling in tab space; do
 for dpi in 96 120 144 192; do

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs a window test on a virtual X server with a window manager (icewm or openbox), as a
 # user's desktop has one: frames, activation, placement. The test starts once the window
-# manager frames windows, however long that takes. Skipped (exit 0, with a note) where the
-# tools are missing. Arguments: the window manager, then the test program and its arguments.
+# manager frames windows, however long that takes. Skipped where the tools are missing
+# (tests/skip.sh). Arguments: the window manager, then the test program and its arguments.
 set -u
 wm=$1
 shift
-for tool in Xvfb xauth xprop xmessage "$wm"; do
-    command -v "$tool" >/dev/null || { echo "note: $tool missing, window-manager test skipped"; exit 0; }
-done
+# shellcheck source=tests/skip.sh
+. "$(dirname "$0")/../skip.sh"
+kvz_require "xvfb, xauth" Xvfb xauth
+kvz_require x11-utils xprop xmessage
+kvz_require "$wm" "$wm"
 KVZ_WM_READY=$(cd "$(dirname "$0")" && pwd)/wm_ready.sh
 export KVZ_WM_TEST=1 KVZ_WM=$wm KVZ_WM_READY
 # shellcheck disable=SC2016 # the inner script expands its own variables

@@ -52,6 +52,16 @@ ERRORS = {
                 "μηδενικός.",
 }
 TOTAL = "Σύνολο όλων με ΦΠΑ: 218,65"
+
+
+def missing(test, what):
+    """A tool the test needs is missing: the test is skipped, or fails where the run must be
+    whole (KVZ_STRICT_DEPENDENCIES, which every test of a strict build is given)."""
+    if os.environ.get("KVZ_STRICT_DEPENDENCIES", "").lower() in ("1", "on", "y", "yes", "true"):
+        test.fail(f"{what}, and KVZ_STRICT_DEPENDENCIES is on")
+    test.skipTest(what)
+
+
 PAGE_BILLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_bills.json")
 # What a screen reader meets, in the page's order: the tariff choice, the fields with their
 # captions, each group with its lines and subtotal, the totals, the buttons.
@@ -357,7 +367,7 @@ class Printed:
         import tempfile
 
         if not shutil.which("pdftotext"):
-            self.skipTest("pdftotext is missing (Debian: poppler-utils)")
+            missing(self, "pdftotext is missing (Debian: poppler-utils)")
         self.press_on("EditDayKWH")
         self.settle()
         self.b.type("800")
