@@ -10,9 +10,12 @@
 #          sources/SUITE/kvz-calcs.sources, the deb822 source that names both (the README's
 #          commands fetch them)
 #   NEXT   for the checks only, never published: the same repository with each package
-#          rebuilt as the next revision (1.8.0-2~deb13 after 1.8.0-1~deb13), signed with the
-#          same key, which apt upgrade must bring, and wrong-key.gpg, another key's public
-#          part, with which apt update must refuse the repository
+#          rebuilt as the next revision (1.8.0-2~deb13 after 1.8.0-1~deb13), which apt
+#          upgrade must bring, signed with a throwaway rehearsal key of its own (never the
+#          release key, which signs only what a release built: NEXT's kvz-calcs.gpg is the
+#          rehearsal key's public part, which the check trusts in its root alone), and
+#          wrong-key.gpg, another key's public part, with which apt update must refuse the
+#          repository
 #   --sums FILE   FILE.asc beside FILE: its detached signature, ASCII-armoured
 # The key: KVZ_RELEASE_KEY names a file holding the release's OpenPGP secret key, and
 # KVZ_RELEASE_KEY_PASS_FILE a file holding its passphrase, if it has one. They are imported
@@ -163,9 +166,23 @@ for deb; do
     dpkg-deb --root-owner-group -b "$work/tree" "$work/$name" >/dev/null
     rebuilt+=("$work/$name")
 done
+# Signed with a rehearsal key made for it, so that nothing the release key signs names a
+# revision that no release built.
+release_signer=("$GNUPGHOME" "$fpr" "$when" "${passphrase[@]}")
+GNUPGHOME=$keys/rehearsal
+mkdir -m 700 "$GNUPGHOME"
+gpg --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
+    --faked-system-time "$(stamp "$SOURCE_DATE_EPOCH")!" \
+    --quick-generate-key "KVZ_Calcs upgrade rehearsal, throwaway <$contact>" ed25519 sign never \
+    2>/dev/null
+fpr=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
+passphrase=(--passphrase "")
 # Published a minute later, as a later build is: a host answers a repository unchanged since
 # apt's last visit with "not modified", whatever it now holds.
-SOURCE_DATE_EPOCH=$((SOURCE_DATE_EPOCH + 60)) make_repo "$next" "${rebuilt[@]}"
+when=$((SOURCE_DATE_EPOCH + 60))
+SOURCE_DATE_EPOCH=$when make_repo "$next" "${rebuilt[@]}"
+GNUPGHOME=${release_signer[0]} fpr=${release_signer[1]} when=${release_signer[2]}
+passphrase=("${release_signer[@]:3}")
 # Another key, whose public part apt must not take for this repository's.
 GNUPGHOME=$keys/wrong
 mkdir -m 700 "$GNUPGHOME"
@@ -173,7 +190,7 @@ gpg --homedir "$GNUPGHOME" --batch --quiet --no-tty --pinentry-mode loopback --p
     --quick-generate-key "not KVZ_Calcs <wrong@example.org>" ed25519 sign never 2>/dev/null
 gpg --homedir "$GNUPGHOME" --batch --export >"$next/wrong-key.gpg"
 GNUPGHOME=$keys/release
-echo "$next: the next revision, for the checks only"
+echo "$next: the next revision, for the checks only, signed by a rehearsal key"
 
 if [ -n "$sums" ]; then
     sign --armor --detach-sign --output "$sums.asc" "$sums"

@@ -442,7 +442,9 @@ check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under 
         "$log/install" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package"
     check "installed: $(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || echo nothing)" \
         bash -c "dpkg-query -W -f='\${Version}' $package | grep -E '^$version-1~deb1[23]\$' >/dev/null"
-    # The next build published: apt upgrade brings it.
+    # The next build published: apt upgrade brings it. The rehearsal's key, which signs it in
+    # place of the release key, is trusted here, in this root, and nowhere else.
+    cat "$next/kvz-calcs.gpg" >>/etc/apt/keyrings/kvz-calcs.gpg
     serve "$next"
     check "apt upgrade brings the next revision" quietly "$log/upgrade" bash -c "
         apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq &&
@@ -515,6 +517,42 @@ check_release_key() {
     check "gpgv verifies SHA256SUMS.asc with the published key" quietly "$work/verify" \
         gpgv --keyring "$made/once/apt/kvz-calcs.gpg" "$made/once/SHA256SUMS.asc" \
         "$made/once/SHA256SUMS"
+    # What the key signs is what the release built: every file of the release's folders
+    # that the key's signature verifies lists only the packages given, and the upgrade's
+    # rehearsal (next/) holds no signature of the key.
+    local built=()
+    for deb; do built+=("$(dpkg-deb -f "$deb" Version)"); done
+    check "the key signs only the versions built (${built[*]}), nothing of the rehearsal" \
+        python3 - "$work/public.key" "$made/once" "${built[@]}" <<'PY'
+import glob, os, subprocess, sys
+key, folder, *built = sys.argv[1:]
+def verifies(*files):
+    return subprocess.run(["gpgv", "--keyring", key, *files],
+                          capture_output=True).returncode == 0
+signed, faults = [], []
+for where, _, names in os.walk(folder):
+    for name in names:
+        path = os.path.join(where, name)
+        if name == "InRelease":
+            ok = verifies(path)
+        elif name.endswith((".gpg", ".asc")) and os.path.exists(path[:-4]):
+            ok = verifies(path, path[:-4])
+        else:
+            continue
+        if not ok:
+            continue
+        signed.append(os.path.relpath(path, folder))
+        if os.path.relpath(path, folder).startswith("next" + os.sep):
+            faults.append(f"{path}: the rehearsal signed by the release key")
+        if name in ("InRelease", "Release.gpg"):
+            for packages in glob.glob(os.path.join(where, "main", "binary-*", "Packages")):
+                for line in open(packages):
+                    if line.startswith("Version: ") and line[9:].strip() not in built:
+                        faults.append(f"{packages}: {line.strip()}, which was not built")
+print("signed by the key:", ", ".join(sorted(signed)))
+print("\n".join(faults))
+sys.exit(1 if faults or not signed else 0)
+PY
     printf 'made for the check.\n' >"$made/again/SHA256SUMS"
     check "gpgv refuses SHA256SUMS after one byte changed" bash -c \
         "! gpgv --keyring '$made/once/apt/kvz-calcs.gpg' '$made/once/SHA256SUMS.asc' '$made/again/SHA256SUMS' 2>/dev/null"

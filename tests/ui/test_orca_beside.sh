@@ -17,7 +17,8 @@ kvz_require orca orca
 kvz_require procps pgrep
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kvz-orca-beside.XXXXXX")
-user= other=
+user='' other=''
+# shellcheck disable=SC2317 # called by the trap
 cleanup() {
     # The Orca started here ends with its desktop (it does not end on TERM while it speaks).
     if [ -n "$user" ]; then
@@ -56,11 +57,14 @@ if [ -z "$other" ]; then
 fi
 echo "the other Orca: process $other"
 
-bash "$here/test_orca.sh" "$@" >"$work/first.log" 2>&1 & first=$!
-bash "$here/test_orca.sh" "$@" >"$work/second.log" 2>&1 & second=$!
+declare -A copies
+for copy in first second; do
+    bash "$here/test_orca.sh" "$@" >"$work/$copy.log" 2>&1 &
+    copies[$copy]=$!
+done
 status=0
 for copy in first second; do
-    if wait "${!copy}"; then
+    if wait "${copies[$copy]}"; then
         echo "ok   the $copy copy of the Orca test passed beside the other Orca"
     else
         echo "FAIL the $copy copy of the Orca test:"
