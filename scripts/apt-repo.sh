@@ -31,6 +31,8 @@
 # signature's time, and an Ed25519 signature is a function of the key, the time and the text.
 # Only a throwaway key's signatures differ from run to run, as the key does.
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 repo_root=$(cd "$(dirname "$0")/.." && pwd)
 usage() { echo "usage: scripts/apt-repo.sh REPO NEXT [--sums FILE] DEB..." >&2; exit 2; }
 [ $# -ge 3 ] || usage

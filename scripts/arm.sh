@@ -8,6 +8,8 @@
 # one (for the record: qemu is no speed target).
 # Usage: scripts/arm.sh [--no-tests]
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 cd "$(dirname "$0")/.."
 mode=${1:-all}
 bash scripts/deps.sh test

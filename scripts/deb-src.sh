@@ -3,6 +3,8 @@
 # as the machine's binary packages, where no deb-src line is there yet.
 # Usage: scripts/deb-src.sh WHAT   (WHAT: the packages it is for, as the message names them)
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 if ls /etc/apt/sources.list.d/*deb-src* >/dev/null 2>&1 \

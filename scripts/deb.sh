@@ -12,6 +12,8 @@
 # Usage: scripts/deb.sh [RELEASE [ARCH]]   RELEASE bookworm or trixie, ARCH amd64, arm64 or
 #        armhf (defaults: this machine's); as root.
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 cd "$(dirname "$0")/.."
 usage() { echo "usage: scripts/deb.sh [bookworm|trixie [amd64|arm64|armhf]]" >&2; exit 2; }
 

@@ -25,6 +25,8 @@
 #                                               from there in Chromium, WebKit and Firefox:
 #                                               the page's whole test (tests/web/test_page.py)
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 version=$(bash "$repo/scripts/version.sh")
 # shellcheck source=scripts/cpus.sh
@@ -170,8 +172,22 @@ wine_files() { # what the prefix holds, Wine's own churn left out
         | grep -v -E '/Temp(/|$)|/temp(/|$)')
 }
 wine_keys() { # the user's registry keys, one path a line
-    wine reg export 'HKCU\Software' "$wine_prefix/hkcu.reg" /y >/dev/null 2>&1
-    iconv -f UTF-16LE -t UTF-8 "$wine_prefix/hkcu.reg" | tr -d '\r' | grep '^\[' | LC_ALL=C sort
+    local log=$wine_prefix/reg-export.log try
+    # Right after an uninstall, whose copy of itself the server waited for, the export was
+    # seen to fail once on a busy machine: the server is waited for and the export tried
+    # once more, which is said; a second failure stops the check with Wine's words.
+    for try in 1 2; do
+        if wine reg export 'HKCU\Software' "$wine_prefix/hkcu.reg" /y >"$log" 2>&1 </dev/null; then
+            iconv -f UTF-16LE -t UTF-8 "$wine_prefix/hkcu.reg" | tr -d '\r' | grep '^\[' \
+                | LC_ALL=C sort
+            return
+        fi
+        echo "note: wine reg export of HKCU\\Software failed (try $try; log: $log):" >&2
+        sed 's/^/    /' "$log" >&2
+        wineserver -w
+    done
+    echo "FAIL: the registry's keys could not be read (wine reg export, twice)" >&2
+    return 1
 }
 uninstall_entries() {
     wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null \

@@ -24,6 +24,8 @@
 # stamps every artefact, so that the same commit gives the same bytes from any folder.
 # Usage: scripts/release.sh [--no-check]
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 cd "$(dirname "$0")/.."
 # Every check of a release runs: one whose tools are missing fails it.
 export KVZ_STRICT_DEPENDENCIES=ON

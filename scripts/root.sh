@@ -25,6 +25,8 @@
 # variables pass in: CI, SOURCE_DATE_EPOCH, CMAKE_BUILD_PARALLEL_LEVEL, CTEST_PARALLEL_LEVEL,
 # DEB_HOST_ARCH, DEB_HOST_MULTIARCH and every KVZ_*.
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 usage() { echo "usage: scripts/root.sh bookworm|trixie SET [COMMAND...]" >&2; exit 2; }
 [ $# -ge 2 ] || usage

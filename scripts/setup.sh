@@ -5,6 +5,8 @@
 # payload's file times: pin them first for the same bytes from the same commit.
 # Usage: scripts/setup.sh STAGE_FOLDER SETUP.exe
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 repo=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -eq 2 ] || { echo "usage: scripts/setup.sh STAGE_FOLDER SETUP.exe" >&2; exit 2; }
 stage=$(realpath "$1")

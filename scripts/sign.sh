@@ -6,6 +6,8 @@
 # same bytes on every run; no time-stamp server is asked (that needs the network).
 # Usage: scripts/sign.sh FILE.exe...
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 if [ -z "${KVZ_SIGN_CERT:-}" ] || [ -z "${KVZ_SIGN_KEY:-}" ]; then
     echo "not signed (no KVZ_SIGN_CERT and KVZ_SIGN_KEY): $*"
     exit 0

@@ -30,6 +30,8 @@
 #          desktop's, a tablet's and two phones' sizes, and Lighthouse's mobile audit; then
 #          the page's tests again in Debian 13's WebKitGTK, in a clean root of that release.
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 cd "$(dirname "$0")/.."
 # Every check runs: one whose tools are missing fails the run, inside ctest and out of it
 # (tests/skip.sh, scripts/release-check.sh), here and in the clean roots (scripts/root.sh).
@@ -37,13 +39,19 @@ export KVZ_STRICT_DEPENDENCIES=ON
 t0=$SECONDS
 bash scripts/deps.sh test
 times=("packages: $((SECONDS - t0)) s")
+current=
 part() { # name command...: runs one part and notes its time
     local name=$1 t0=$SECONDS
     shift
     echo "== $name"
+    current=$name
     "$@"
+    current=
     times+=("$name: $((SECONDS - t0)) s")
 }
+# A part that fails ends the run (set -e, with the failing line said: scripts/stops.sh), and
+# the run says which part it was.
+trap '[ -z "$current" ] || echo "FAIL: the part \"$current\" stopped the test command" >&2' EXIT
 
 CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
 CTEST_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL

@@ -17,6 +17,8 @@
 # the time of the checked-out commit) stamps the zip, so that the same commit gives the same
 # bytes.
 set -euo pipefail
+# shellcheck source=scripts/stops.sh
+. "$(dirname "${BASH_SOURCE[0]}")/stops.sh"
 cd "$(dirname "$0")/.."
 repo=$PWD
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
