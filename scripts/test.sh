@@ -105,14 +105,9 @@ for release in bookworm trixie; do
             bash scripts/root.sh "$release" "ci-$arch" cmake --workflow --preset "$target"
     done
 done
-# The Windows target's tests run under Wine; ctest starts and stops its server (the fixture
-# "wine"). The build's prefix is made first all the same, so that a new prefix's services
-# have settled while the target builds: a test started the moment a new prefix was made
-# failed once, with no output.
+# The Windows target's tests run under Wine; ctest starts and stops its server and makes its
+# prefix (the fixture "wine", tests/windows/wine.sh).
 for target in i686-linux-gnu x86_64-w64-mingw32; do
-    if [ "$target" = x86_64-w64-mingw32 ]; then
-        bash tests/windows/wine.sh "$PWD/build/$target/wineprefix" start
-    fi
     part "$target" cmake --workflow --preset "$target"
 done
 

@@ -2,6 +2,7 @@
 
 #include "platform/windowframe.h"
 #include "ui/controls/keyfilter.h"
+#include "ui/errorguard.h"
 #include "ui/messagebox.h"
 #include "ui/text.h"
 
@@ -131,7 +132,7 @@ QDialog *createPositionWindow(QWidget *owner)
     ok->setGeometry(rectOf(formfacts::kStatementOK));
     ok->setAutoDefault(false);
     QObject::connect(
-        ok, &QPushButton::clicked, window, [window] { window->done(QDialog::Accepted); });
+        ok, &QPushButton::clicked, window, guarded([window] { window->done(QDialog::Accepted); }));
     // Enter on the focused OK clicks it, as on every button of the program.
     (new EnterClicksButton(window))->watch(ok);
 

@@ -7,7 +7,9 @@
 'use strict';
 (() => {
     const root = document.documentElement;
-    const touch = window.matchMedia('(pointer: coarse), (max-width: 494.98px)');
+    // Narrower than the form, in the form's own width (its script tag carries it).
+    const formWidth = Number(document.currentScript.dataset.formWidth);
+    const touch = window.matchMedia(`(pointer: coarse), (max-width: ${formWidth - 0.02}px)`);
     function largerText() {
         // Two probes, at the form's size and twice it: a text forced larger shows in their
         // ratio, whatever the face.

@@ -19,6 +19,21 @@ export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=
 action=$2
 shift 2
 
+# A new prefix's services go on starting after wineboot returns, and a test started in that
+# moment was seen to fail with no output: the prefix is ready once a program's output comes
+# back from it.
+settled() {
+    local _
+    for _ in $(seq 120); do
+        if [ "$(wine cmd /c echo ready </dev/null 2>/dev/null 9>&- | tr -d '\r')" = ready ]; then
+            return 0
+        fi
+        sleep 0.5
+    done
+    echo "wine.sh: the new prefix $WINEPREFIX runs no program" >&2
+    return 1
+}
+
 start() {
     mkdir -p "$WINEPREFIX"
     exec 9>"$WINEPREFIX.lock"
@@ -34,6 +49,10 @@ start() {
     # (The registry's files appear only when a server saves them; drive_c comes at once.)
     if [ ! -d "$WINEPREFIX/drive_c" ]; then
         wine wineboot --init </dev/null >/dev/null 2>&1 9>&-
+        # Windows 10, as the program's users have it (and as scripts/wine-prefix.sh sets for
+        # the window's checks): a new prefix says Windows 7, which the setup refuses.
+        wine winecfg -v win10 </dev/null >/dev/null 2>&1 9>&-
+        settled
     elif [ -n "$new_server" ]; then
         wine wineboot </dev/null >/dev/null 2>&1 9>&-
     fi
