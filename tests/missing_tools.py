@@ -30,7 +30,7 @@ CASES = [
     (ui("test_orca.sh", PROGRAM, BILL),
      ["Xvfb", "xauth", "dbus-run-session", "launcher", "orca", "openbox", "xdotool"]),
     (ui("test_orca_beside.sh", PROGRAM, BILL),
-     ["Xvfb", "xauth", "dbus-run-session", "launcher", "orca", "pgrep"]),
+     ["Xvfb", "xauth", "dbus-run-session", "launcher", "orca", "ps"]),
     (ui("test_density.sh", PROGRAM), ["Xvfb", "xauth", "xprop", "xwininfo", "xdotool"]),
     (ui("with_wm.sh", "icewm", PROGRAM), ["Xvfb", "xauth", "xprop", "xmessage", "icewm"]),
     (ui("with_wm.sh", "openbox", PROGRAM), ["openbox"]),
