@@ -7,6 +7,7 @@
 #include "billing/tariff.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -31,9 +32,9 @@ public:
     {
         return low + static_cast<std::int64_t>(next() % static_cast<std::uint64_t>(high - low + 1));
     }
-    template <std::size_t N> std::int32_t pick(const std::int32_t (&values)[N])
+    template <class Values> std::int32_t pick(const Values &values)
     {
-        return values[next() % N];
+        return values[next() % std::size(values)];
     }
 
 private:
@@ -42,10 +43,16 @@ private:
 
 constexpr std::int32_t kMax = 2147483647;
 
-// Where the tariff changes: the energy and service bands, the three-phase fixed charge, the
-// fixed and power periods; each is taken with its neighbours.
-constexpr std::int32_t kKwhLimits[] = { 0, 800, 1000, 1600, 2000, 3000 };
-constexpr std::int32_t kDayLimits[] = { 1, 120, 365 };
+// Where the tariff changes: no consumption, the energy and service bands and the three-phase
+// fixed charge (the tariff's own list of them), the fixed and power periods; each is taken
+// with its neighbours.
+constexpr auto kKwhLimits = [] {
+    std::array<std::int32_t, std::size(tariff::kConsumptionLimits) + 1> limits {};
+    for (std::size_t i = 0; i < std::size(tariff::kConsumptionLimits); ++i)
+        limits[i + 1] = tariff::kConsumptionLimits[i];
+    return limits;
+}();
+constexpr std::int32_t kDayLimits[] = { 1, tariff::kFixedPeriodDays, tariff::kPowerPeriodDays };
 constexpr std::int32_t kExtremes[]
     = { 0, 1, 2, 3, 255, 256, 65535, 65536, 1 << 24, 1 << 30, kMax / 2, kMax - 2, kMax - 1, kMax };
 

@@ -445,16 +445,7 @@ TEST(CompactExtended, ComparisonsAsTheX87Unit)
 TEST(CompactExtended, DecimalTextRoundsOnce)
 {
     // The tariff's figures, as MPFR and the compiler's long double round them.
-    namespace t = kvz::tariff;
-    std::vector<const kvz::ExtendedConstant *> figures = { &t::kNightPrice, &t::kMinimumSinglePhase,
-        &t::kMinimumThreePhase, &t::kTransmissionPower, &t::kTransmissionEnergy,
-        &t::kTransmissionOther, &t::kDistributionPower, &t::kDistributionEnergy, &t::kServiceNight,
-        &t::kLevyEtmear, &t::kLevyExcise, &t::kLevyDete, &t::kLumpedNightRate };
-    for (const kvz::Band &band : t::kDayPrices)
-        figures.push_back(&band.price);
-    for (const kvz::Band &band : t::kServiceDayRates)
-        figures.push_back(&band.price);
-    for (const kvz::ExtendedConstant *figure : figures) {
+    for (const kvz::ExtendedConstant *figure : kvz::tariff::kExtendedFigures) {
         SCOPED_TRACE(std::string(figure->decimal));
         const Parts got = partsOf(CompactExtended::fromDecimal(figure->decimal));
         EXPECT_EQ(got, partsOf(figure->native));

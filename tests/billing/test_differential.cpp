@@ -54,16 +54,7 @@ std::string describe(const BillInputs &in)
 // Each tariff figure made at compile time in the compact type is MPFR's rounding of its text.
 TEST(TariffFigures, CompactFromTheLiteralIsMpfrsRounding)
 {
-    namespace t = kvz::tariff;
-    std::vector<const kvz::ExtendedConstant *> figures = { &t::kNightPrice, &t::kMinimumSinglePhase,
-        &t::kMinimumThreePhase, &t::kTransmissionPower, &t::kTransmissionEnergy,
-        &t::kTransmissionOther, &t::kDistributionPower, &t::kDistributionEnergy, &t::kServiceNight,
-        &t::kLevyEtmear, &t::kLevyExcise, &t::kLevyDete, &t::kLumpedNightRate };
-    for (const auto &band : t::kDayPrices)
-        figures.push_back(&band.price);
-    for (const auto &band : t::kServiceDayRates)
-        figures.push_back(&band.price);
-    for (const kvz::ExtendedConstant *figure : figures) {
+    for (const kvz::ExtendedConstant *figure : kvz::tariff::kExtendedFigures) {
         SCOPED_TRACE(std::string(figure->decimal));
         const auto compact = kvz::decompose(figure->compact);
         const auto judge = kvz::decompose(kvz::SoftExtended::fromDecimal(figure->decimal));
