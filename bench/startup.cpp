@@ -10,6 +10,7 @@
 // "shown" after the mode the window simply stays, for bench/firstframe to watch from outside.
 
 #include "app/kvzapplication.h"
+#include "billing/calculate.h"
 #include "billing/fpu.h"
 #include "platform/desktopdensity.h"
 #include "platform/fontwarmup.h"
@@ -98,7 +99,11 @@ int main(int argc, char **argv)
         window = std::make_unique<QWidget>();
         window->setFixedSize(495, 546);
         if (std::strcmp(mode, "label") == 0)
-            (new QLabel(QStringLiteral("Σύνολο όλων με ΦΠΑ: 218,65"), window.get()))->move(55, 472);
+            // The start bill's total, as the window shows it (the bill takes microseconds).
+            (new QLabel(QString::fromStdString(
+                            kvz::calculate({}, ",").captions()->caption(kvz::Label::SumAll)),
+                 window.get()))
+                ->move(55, 472);
     }
     stamp("form");
     FirstPaint firstPaint;

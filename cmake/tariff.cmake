@@ -66,6 +66,25 @@ function(_kvz_tariff_scaled out name text places)
     set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
+# A rate per kWh as the texts state it per MWh: a thousand times the figure, with a comma and
+# at least two decimals ("0.0022" is "2,20").
+function(_kvz_tariff_per_mwh out name text)
+    _kvz_tariff_decimal(digits places ${name} "${text}")
+    math(EXPR places "${places} - 3")
+    while(places LESS 2)
+        math(EXPR digits "${digits} * 10")
+        math(EXPR places "${places} + 1")
+    endwhile()
+    set(unit 1)
+    foreach(_ RANGE 1 ${places})
+        math(EXPR unit "${unit} * 10")
+    endforeach()
+    math(EXPR whole "${digits} / ${unit}")
+    math(EXPR fraction "${digits} % ${unit} + ${unit}")
+    string(SUBSTRING "${fraction}" 1 -1 fraction)
+    set(${out} "${whole},${fraction}" PARENT_SCOPE)
+endfunction()
+
 function(_kvz_tariff_whole out name value)
     if(NOT value MATCHES "^[0-9]+$")
         _kvz_tariff_error(${name} "${value} is not a whole number")
@@ -116,6 +135,8 @@ function(kvz_write_tariff json_file header)
     set(extended)
     set(limits)
     set(sums)
+    set(text_names)
+    set(text_values)
     math(EXPR last "${count} - 1")
     foreach(i RANGE ${last})
         string(JSON figure GET "${json}" figures ${i})
@@ -158,6 +179,9 @@ function(kvz_write_tariff json_file header)
             if(width STREQUAL "extended")
                 string(APPEND body "inline constexpr ExtendedConstant ${name} = KVZ_EXTENDED(${value});\n")
                 list(APPEND extended "&${name}")
+                _kvz_tariff_per_mwh(per_mwh ${name} "${value}")
+                list(APPEND text_names "${name} per MWh")
+                list(APPEND text_values "${per_mwh}")
             else()
                 string(APPEND body "inline constexpr double ${name} = ${value};\n")
             endif()
@@ -320,6 +344,22 @@ function(kvz_write_tariff json_file header)
         endif()
     endforeach()
 
+    # The texts that state a figure, by their placeholder in a text of the form.
+    set(table "")
+    set(json_texts "")
+    list(LENGTH text_names n)
+    math(EXPR n "${n} - 1")
+    foreach(k RANGE ${n})
+        list(GET text_names ${k} placeholder)
+        list(GET text_values ${k} shown)
+        string(APPEND table "    { \"{${placeholder}}\", \"${shown}\" },\n")
+        if(NOT json_texts STREQUAL "")
+            string(APPEND json_texts ",\n")
+        endif()
+        string(APPEND json_texts "  \"{${placeholder}}\": \"${shown}\"")
+    endforeach()
+    set_property(GLOBAL PROPERTY KVZ_TARIFF_PLACEHOLDERS "${text_names}")
+
     list(SORT limits COMPARE NATURAL)
     list(REMOVE_DUPLICATES limits)
     list(JOIN limits ", " limits)
@@ -342,12 +382,53 @@ inline constexpr const ExtendedConstant *kExtendedFigures[] = { ${extended} };
 // three-phase fixed charge's.
 inline constexpr std::int32_t kConsumptionLimits[] = { ${limits} };
 
+// How a text of the form states a figure: a placeholder such as {kLevyEtmear per MWh} stands
+// in the form for the figure as the text shows it (\"8,74\").
+struct TextFigure {
+    std::string_view placeholder;
+    std::string_view text;
+};
+inline constexpr TextFigure kTextFigures[] = {
+${table}};
+
 } // namespace kvz::tariff
 ")
-    if(EXISTS "${header}")
-        file(READ "${header}" old)
+    _kvz_tariff_write("${header}" "${text}")
+    # The same texts for the page's build (web/make_page.py), beside the header.
+    get_filename_component(folder "${header}" DIRECTORY)
+    _kvz_tariff_write("${folder}/tariff_texts.json" "{\n${json_texts}\n}\n")
+endfunction()
+
+# Writes a file only when its text changes, so that a configuration rebuilds nothing needlessly.
+function(_kvz_tariff_write file text)
+    set(old "")
+    if(EXISTS "${file}")
+        file(READ "${file}" old)
     endif()
     if(NOT old STREQUAL text)
-        file(WRITE "${header}" "${text}")
+        file(WRITE "${file}" "${text}")
+    endif()
+endfunction()
+
+# Stops the configuration where a text of `form` (the window's .ui file) states a rate as
+# prose ("8,74 €/MWh") rather than by its placeholder, or where a placeholder names no figure
+# of the tariff. Call it after kvz_write_tariff.
+function(kvz_check_tariff_texts form)
+    get_property(known GLOBAL PROPERTY KVZ_TARIFF_PLACEHOLDERS)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${form}")
+    file(READ "${form}" text)
+    string(REGEX MATCHALL "{[^}<]*}" placeholders "${text}")
+    foreach(placeholder IN LISTS placeholders)
+        string(REGEX REPLACE "^{(.*)}$" "\\1" inner "${placeholder}")
+        if(NOT inner IN_LIST known)
+            string(REGEX REPLACE " .*" "" figure "${inner}")
+            message(FATAL_ERROR "${form}: ${placeholder}: ${figure} is no figure of the tariff "
+                "stated per MWh (${KVZ_TARIFF})")
+        endif()
+    endforeach()
+    string(REGEX MATCH "[0-9]+,[0-9]+ €/MWh" prose "${text}")
+    if(prose)
+        message(FATAL_ERROR "${form}: \"${prose}\" states a rate as prose: write the figure's "
+            "placeholder, {kName per MWh}, which the build fills in from the tariff")
     endif()
 endfunction()

@@ -141,9 +141,13 @@ check_deb() {
         check "man KVZ_Calcs" bash -c 'man -w KVZ_Calcs >/dev/null && man -w kvz-bill >/dev/null'
         # The installed window, read as a screen reader reads it (the start bill), then a
         # day consumption typed in as a user types it; a picture of each.
+        # The total to expect is the installed kvz-bill's, in the window's locale.
+        local expected
+        expected=$(LC_ALL=C.UTF-8 /usr/bin/kvz-bill --json --day 800 \
+            | python3 -c 'import json, sys; print(json.load(sys.stdin)["LabelSumAll"])')
         check "KVZ_Calcs starts, shows the start bill and the bill typed in" \
             env KVZ_SCREENSHOT="$out/deb-$release-window.png" KVZ_TYPE_DAY=800 \
-            KVZ_EXPECT_TOTAL="Σύνολο όλων με ΦΠΑ: 152.29" \
+            KVZ_EXPECT_TOTAL="$expected" \
             KVZ_SCREENSHOT_AFTER="$out/deb-$release-window-800.png" \
             bash "$repo/tests/ui/test_atspi.sh" /usr/bin/KVZ_Calcs
         check "screenshots of the installed window" \

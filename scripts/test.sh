@@ -4,6 +4,7 @@
 #   scripts/shellcheck.sh over the project's shell scripts, scripts/format.sh --check over
 #          its C and C++ files;
 #   ci     every test, warnings as errors, on this machine;
+#   rehearsal of a new tariff: scripts/rehearsal.sh (another tariff and its own worked bills);
 #   ci on Debian 12 and 13: the same, in a clean root of each release (Qt 6.4 and GCC 12, Qt
 #          6.8 and GCC 14; scripts/root.sh), whatever this machine runs;
 #   deb    the Debian packages for PCs, for Debian 12 and 13, each built in a clean root of
@@ -61,6 +62,9 @@ part shellcheck bash scripts/shellcheck.sh
 part clang-format bash scripts/format.sh --check
 
 part ci cmake --workflow --preset ci
+# Next year's tariff, rehearsed: the program built with another tariff and tested against
+# bills worked by hand for it, in the bill, kvz-bill, the window and the page.
+part "rehearsal of a new tariff" bash scripts/rehearsal.sh
 part "ci on Debian 12 (Qt 6.4)" bash scripts/root.sh bookworm ci cmake --workflow --preset ci
 part "ci on Debian 13 (Qt 6.8)" bash scripts/root.sh trixie ci cmake --workflow --preset ci
 

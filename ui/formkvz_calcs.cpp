@@ -65,6 +65,11 @@ TFormKVZ_Calcs::TFormKVZ_Calcs(QWidget *parent)
     // and laid out once, in that face (setting it afterwards re-fonts all 45 of them).
     setFont(windowFont());
     ui_->setupUi(this);
+    // The hints that state a figure of the tariff hold its placeholder in the form.
+    for (QWidget *w : findChildren<QWidget *>()) {
+        if (w->toolTip().contains(u'{'))
+            w->setToolTip(withTariffFigures(w->toolTip()));
+    }
     setFixedSize(width(), height());
     setWindowIconText(QString::fromLatin1(formfacts::kApplicationTitle));
 

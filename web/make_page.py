@@ -59,6 +59,21 @@ def prop(widget, name):
     return None
 
 
+def with_tariff_figures(form, texts_file):
+    """Each placeholder of a figure of the tariff in a text of the form ("{kLevyEtmear per
+    MWh}") replaced by the figure as the text states it, from the bill's build
+    (cmake/tariff.cmake writes tariff_texts.json, as it writes the window's table of them). A
+    placeholder that names no figure stops the build."""
+    with open(texts_file, encoding="utf-8") as f:
+        texts = json.load(f)
+    for value in form.iter("string"):
+        for placeholder in re.findall(r"\{[^}]*\}", value.text or ""):
+            if placeholder not in texts:
+                raise SystemExit(f"make_page.py: {placeholder} in the form names no figure of "
+                                 f"the tariff ({texts_file})")
+            value.text = value.text.replace(placeholder, texts[placeholder])
+
+
 def caption(text):
     """A Qt caption as shown: a doubled ampersand is one ampersand, a single one marks a
     mnemonic and is not shown."""
@@ -471,11 +486,12 @@ def data_uri(path, mime):
 
 def main():
     ap = argparse.ArgumentParser()
-    for option in ("ui", "facts", "bill", "web", "icons", "version", "out"):
+    for option in ("ui", "facts", "texts", "bill", "web", "icons", "version", "out"):
         ap.add_argument(f"--{option}", required=True)
     args = ap.parse_args()
 
     form = ET.parse(args.ui)
+    with_tariff_figures(form, args.texts)
     window = form.getroot().find("widget")
     title = prop(window, "windowTitle")
     _, _, width, height = prop(window, "geometry")

@@ -3,6 +3,7 @@
 
 #include "billing/calculate.h"
 #include "billing/parse.h"
+#include "tests/billing/worked_bills.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,13 @@ using kvz::Label;
 std::string caption(const kvz::BillOutcome &outcome, Label label)
 {
     return outcome.captions()->caption(label);
+}
+
+// A caption of a bill of the answer key.
+std::string worked(const char *bill, Label label, const char *separator = ",")
+{
+    return kvz::worked::caption(
+        kvz::worked::bill(bill), std::string(kvz::labelInfo(label).name), separator);
 }
 
 bool shown(const kvz::BillOutcome &outcome, Label label)
@@ -67,7 +75,8 @@ TEST(Calculate, NightSwitchZeroesAndDisablesTheNightFieldWhateverTheOutcome)
     outcome = kvz::calculate(
         { .nightTariff = false, .nightText = "garbage typed into a disabled field" }, ",");
     EXPECT_EQ(outcome.night.text, "0");
-    EXPECT_EQ(caption(outcome, Label::NightEnergia), "Ενέργεια νύχτας: 0,00");
+    EXPECT_EQ(
+        caption(outcome, Label::NightEnergia), worked("night tariff off", Label::NightEnergia));
 
     outcome = kvz::calculate({ .nightTariff = true, .nightText = "0" }, ",");
     EXPECT_TRUE(outcome.night.enabled);
@@ -85,24 +94,26 @@ TEST(Calculate, AveragesOfNoKwhAreHiddenWithoutCaption)
 
     outcome = kvz::calculate({ .dayText = "0", .nightText = "600" }, ",");
     EXPECT_TRUE(shown(outcome, Label::AverageNight));
-    EXPECT_EQ(caption(outcome, Label::AverageNight), "Μέση τιμή kWh νύχτας με ΦΠΑ: 0,089");
+    EXPECT_EQ(
+        caption(outcome, Label::AverageNight), worked("no day consumption", Label::AverageNight));
     EXPECT_FALSE(shown(outcome, Label::AverageDay));
 }
 
 TEST(Calculate, UnselectedListsFallBack)
 {
-    // No VAT item counts as 13%; no supply item as 3X80 (56 kVA, three-phase).
+    // No VAT item counts as 13%; no supply item as 3X80 (56 kVA, three-phase: the fixed charge
+    // of every three-phase supply, 3X35's of the answer key among them).
     const auto none = kvz::calculate({ .vatIndex = -1, .supplyIndex = -1 }, ",");
     const auto chosen = kvz::calculate({ .vatIndex = 0, .supplyIndex = 4 }, ",");
     EXPECT_EQ(none.captions()->amounts, chosen.captions()->amounts);
-    EXPECT_EQ(caption(none, Label::DayPagio), "Πάγιο ημέρας: 9,58");
+    EXPECT_EQ(caption(none, Label::DayPagio), worked("three-phase 3X35", Label::DayPagio));
 }
 
 TEST(Calculate, SeparatorIsPassedThrough)
 {
     const auto outcome = kvz::calculate({}, ".");
-    EXPECT_EQ(caption(outcome, Label::SumAll), "Σύνολο όλων με ΦΠΑ: 218.65");
-    EXPECT_EQ(caption(outcome, Label::AverageAll), "Μέση τιμή kWh όλων με ΦΠΑ: 0.129");
+    EXPECT_EQ(caption(outcome, Label::SumAll), worked("start values", Label::SumAll, "."));
+    EXPECT_EQ(caption(outcome, Label::AverageAll), worked("start values", Label::AverageAll, "."));
 }
 
 } // namespace

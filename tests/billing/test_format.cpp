@@ -68,7 +68,7 @@ TEST(FormatFixed, RoundingBoundaries)
 
 TEST(FormatFixed, SeparatorIsTheLocalesSymbol)
 {
-    EXPECT_EQ(kvz::formatFixed(218.65, 2, ","), "218,65");
+    EXPECT_EQ(kvz::formatFixed(1234.56, 2, ","), "1234,56");
     EXPECT_EQ(kvz::formatFixed(extended("0.129"), 3, "."), "0.129");
     EXPECT_EQ(kvz::formatFixed(1234567.891, 2, "٫"), "1234567٫89");
 }

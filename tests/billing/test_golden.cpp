@@ -26,7 +26,7 @@ using kvz::seeded::billNumber;
 using kvz::seeded::Random;
 
 constexpr std::uint32_t kGolden[] = {
-#include "tests/billing/golden_bills.inc"
+#include KVZ_GOLDEN_BILLS
 };
 constexpr std::size_t kBillCount = sizeof kGolden / sizeof kGolden[0];
 

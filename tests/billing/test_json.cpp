@@ -22,7 +22,7 @@ TEST(JsonWriter, EscapesQuoteBackslashAndControlsOnly)
     const struct {
         std::string_view in, out;
     } rows[] = {
-        { "Σύνολο όλων με ΦΠΑ: 218,65", "\"Σύνολο όλων με ΦΠΑ: 218,65\"" },
+        { "Σύνολο όλων με ΦΠΑ: 1234,56", "\"Σύνολο όλων με ΦΠΑ: 1234,56\"" },
         { "a\"b\\c/d", R"("a\"b\\c/d")" },
         { std::string_view("\n\t\x1f\0", 4), R"("\u000a\u0009\u001f\u0000")" },
         { "\x7f", "\"\x7f\"" },

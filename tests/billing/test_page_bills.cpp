@@ -45,6 +45,13 @@ std::vector<kvz::RawInputs> pageBills()
         add(false, 1, 2, "1000", "0", days);
     add(true, 8, 4, "$1F", "0x20", "x7B");
     add(true, 2, 3, "2147483647", "2147483647", "1");
+    // The bills that the behaviour table's rows bring about from the start values, and the
+    // start values over 30 days, which the page's total bar is seen to follow.
+    add(true, 0, 0, "801", "600", "125");
+    add(true, 0, 1, "1100", "600", "125");
+    add(true, 0, 0, "1100", "600", "120");
+    add(true, 0, 0, "1100", "600", "30");
+    add(true, 0, 0, "45", "600", "125");
     kvz::seeded::Random r(kSeed);
     for (std::size_t i = 0; i < kSeededCount; ++i) {
         const kvz::BillInputs in = kvz::seeded::billNumber(r, i);

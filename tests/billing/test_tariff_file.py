@@ -107,5 +107,41 @@ class TariffFile(unittest.TestCase):
                 self.assertEqual(header, "", "a header was written")
 
 
+class TextsOfTheForm(unittest.TestCase):
+    """A hint states a rate by its figure's placeholder, which the build fills in: one that
+    names a figure the tariff does not have, or a rate written as prose, stops the build."""
+
+    def check(self, edit):
+        with open(os.path.join(ROOT, "ui", "FormKVZ_Calcs.ui"), encoding="utf-8") as f:
+            form = edit(f.read())
+        with tempfile.TemporaryDirectory() as folder:
+            ui = os.path.join(folder, "FormKVZ_Calcs.ui")
+            script = os.path.join(folder, "check.cmake")
+            with open(ui, "w", encoding="utf-8") as f:
+                f.write(form)
+            with open(script, "w", encoding="utf-8") as f:
+                f.write("cmake_minimum_required(VERSION 3.25)\n"
+                        f'include("{ROOT}/cmake/tariff.cmake")\n'
+                        f'kvz_write_tariff("{ROOT}/billing/tariff.json" "{folder}/h/t.h")\n'
+                        f'kvz_check_tariff_texts("{ui}")\n')
+            run = subprocess.run([CMAKE, "-P", script], capture_output=True, text=True)
+        return run.returncode, " ".join((run.stdout + run.stderr).split())
+
+    def test_the_form_passes(self):
+        status, said = self.check(lambda text: text)
+        self.assertEqual(status, 0, said)
+
+    def test_a_hint_that_names_a_rate_the_tariff_does_not_have(self):
+        status, said = self.check(lambda text: text.replace("{kLevyExcise per MWh}",
+                                                            "{kLevyCarbon per MWh}"))
+        self.assertNotEqual(status, 0)
+        self.assertIn("{kLevyCarbon per MWh}: kLevyCarbon is no figure of the tariff", said)
+
+    def test_a_rate_written_as_prose(self):
+        status, said = self.check(lambda text: text.replace("{kLevyExcise per MWh}", "2,20"))
+        self.assertNotEqual(status, 0)
+        self.assertIn('"2,20 €/MWh" states a rate as prose', said)
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)

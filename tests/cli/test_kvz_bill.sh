@@ -23,28 +23,42 @@ check() { # name expected actual
 
 export LC_ALL=C.UTF-8
 
+# An amount of a bill of the answer key (tests/worked_bills.json), with the separator given
+# (a point by default).
+key=$(cd "$(dirname "$0")/.." && pwd)/worked_bills.json
+worked() { # bill label [separator]
+    python3 -c 'import json, sys
+key, name, label, sep = sys.argv[1:]
+bill = next(b for b in json.load(open(key, encoding="utf-8"))["bills"] if b["name"] == name)
+print(bill["amounts"][label].replace(",", sep))' "$key" "$1" "$2" "${3:-.}"
+}
+
 out=$(bill)
 check "default bill has 22 lines" 22 "$(printf '%s\n' "$out" | wc -l)"
-check "default first line" "Ενέργεια ημέρας: 89.65" "$(printf '%s\n' "$out" | sed -n 1p)"
-check "default total with VAT" "Σύνολο όλων με ΦΠΑ: 218.65" "$(printf '%s\n' "$out" | sed -n 19p)"
+check "default first line" "Ενέργεια ημέρας: $(worked 'start values' LabelDayEnergia)" \
+    "$(printf '%s\n' "$out" | sed -n 1p)"
+check "default total with VAT" "Σύνολο όλων με ΦΠΑ: $(worked 'start values' LabelSumAll)" \
+    "$(printf '%s\n' "$out" | sed -n 19p)"
 
 check "hex day field as the window reads it" "$out" "$(bill --day ' 0x44C')"
 check "inline option value" "$out" "$(bill --day=1100 --vat 13)"
 
 out=$(bill --no-night --night 999)
 check "single rate hides two averages" 20 "$(printf '%s\n' "$out" | wc -l)"
-check "single rate ignores --night" "Ενέργεια νύχτας: 0.00" "$(printf '%s\n' "$out" | sed -n 3p)"
+check "single rate ignores --night" \
+    "Ενέργεια νύχτας: $(worked 'night tariff off' LabelNightEnergia)" \
+    "$(printf '%s\n' "$out" | sed -n 3p)"
 
 out=$(bill --day 20 --days 120 --supply 3X35 --no-night)
-check "three-phase minimum" "Ενέργεια ημέρας: 3.78" "$(printf '%s\n' "$out" | sed -n 1p)"
+check "three-phase minimum" \
+    "Ενέργεια ημέρας: $(worked 'three-phase minimum charge' LabelDayEnergia)" \
+    "$(printf '%s\n' "$out" | sed -n 1p)"
 
 json=$(bill --json --day 0 --night 0)
 check "json nulls for hidden averages" 3 "$(printf '%s' "$json" | grep -o ':null' | wc -l)"
 check "json keys" 22 "$(printf '%s' "$json" | grep -o '"Label[A-Za-z0-9]*":' | wc -l)"
-if command -v python3 >/dev/null; then
-    check "json parses" "Σύνολο όλων με ΦΠΑ: 13.33" \
-        "$(printf '%s' "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["LabelSumAll"])')"
-fi
+check "json parses" "Σύνολο όλων με ΦΠΑ: $(worked 'no consumption at all' LabelSumAll)" \
+    "$(printf '%s' "$json" | python3 -c 'import json,sys; print(json.load(sys.stdin)["LabelSumAll"])')"
 
 err=$(bill --day 12.5 --days 0 2>&1 >/dev/null); status=$?
 check "bad day exit status" 1 "$status"
@@ -60,7 +74,8 @@ bill --help | grep '^Usage: kvz-bill' >/dev/null; check "help on stdout" 0 $?
 
 # The locale is there where it can be set: locale(1) then has nothing to say of it.
 if [ -z "$(LC_ALL=el_GR.UTF-8 locale 2>&1 >/dev/null)" ]; then
-    check "Greek locale uses a comma" "Ενέργεια ημέρας: 89,65" "$(LC_ALL=el_GR.UTF-8 bill | sed -n 1p)"
+    check "Greek locale uses a comma" "Ενέργεια ημέρας: $(worked 'start values' LabelDayEnergia ,)" \
+        "$(LC_ALL=el_GR.UTF-8 bill | sed -n 1p)"
 else
     not_run="the el_GR.UTF-8 locale is missing (Debian: locales, el_GR.UTF-8 in /etc/locale.gen)"
 fi

@@ -4,6 +4,7 @@
 
 #include "billing/parse.h"
 #include "tests/ui/modalwatcher.h"
+#include "tests/ui/pagebills.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/text.h"
 
@@ -236,10 +237,15 @@ private Q_SLOTS:
             QCOMPARE(qobject_cast<QLineEdit *>(control(it.key()))->text(), it.value().toString());
         if (expect.contains("night"_L1))
             QCOMPARE(control(u"EditNightKWH"_s)->isEnabled(), expect["night"_L1].toBool());
-        const QJsonObject amounts = expect["amounts"_L1].toObject();
-        for (auto it = amounts.begin(); it != amounts.end(); ++it)
-            QCOMPARE(amountOf(it.key(), qobject_cast<QLabel *>(control(it.key()))->text()),
-                it.value().toString());
+        if (expect.contains("amounts"_L1)) {
+            const QJsonObject amounts = expect["amounts"_L1].toObject();
+            const QJsonObject bill = programBill(amounts["of"_L1].toObject());
+            for (const QJsonValue &label : amounts["labels"_L1].toArray()) {
+                const QString name = label.toString();
+                QCOMPARE(amountOf(name, qobject_cast<QLabel *>(control(name))->text()),
+                    bill[name].toString());
+            }
+        }
         if (expect.contains("changed"_L1)) {
             QStringList expected, changed;
             for (const QJsonValue &name : expect["changed"_L1].toArray())

@@ -6,6 +6,7 @@
 
 #include "billing/parse.h"
 #include "tests/ui/modalwatcher.h"
+#include "tests/ui/pagebills.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
 #include "ui/text.h"
@@ -174,7 +175,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(computed() - before, computations);
         if (pick == 1)
-            QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 9.58"_s);
+            QCOMPARE(caption(kvz::Label::DayPagio),
+                workedCaption("three-phase 3X35", kvz::Label::DayPagio));
         QCOMPARE(QApplication::focusWidget(), kva);
     }
 
@@ -223,7 +225,8 @@ private Q_SLOTS:
             QCOMPARE(caption(kvz::Label::SumAll), total);
         } else {
             QCOMPARE(boxes->count(), 0);
-            QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 152.29"_s);
+            QCOMPARE(caption(kvz::Label::SumAll),
+                workedCaption("day 800, top of the first price band", kvz::Label::SumAll));
         }
     }
 
@@ -239,7 +242,7 @@ private Q_SLOTS:
         QTest::keyClick(view, Qt::Key_Return);
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(computed() - before, 1); // closing the VAT list is not bound
-        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 209.01"_s);
+        QCOMPARE(caption(kvz::Label::SumAll), workedCaption("VAT 8%", kvz::Label::SumAll));
     }
 
     // The window can go while one of its lists is open (the program ending with the list
@@ -412,8 +415,9 @@ private Q_SLOTS:
         days->setText(u"120"_s);
         QTest::keyClick(days, Qt::Key_Return);
         QCOMPARE(boxes->count(), 3);
-        QCOMPARE(caption(kvz::Label::DayPagio), u"Πάγιο ημέρας: 1.52"_s);
-        QCOMPARE(caption(kvz::Label::SumAll), u"Σύνολο όλων με ΦΠΑ: 218.30"_s);
+        const QJsonObject days120 { { u"days"_s, u"120"_s } };
+        QCOMPARE(caption(kvz::Label::DayPagio), programCaption(days120, kvz::Label::DayPagio));
+        QCOMPARE(caption(kvz::Label::SumAll), programCaption(days120, kvz::Label::SumAll));
     }
 
     // Undo stops at the value last committed, so a long session keeps no growing history.
@@ -430,8 +434,9 @@ private Q_SLOTS:
         QTest::keyClick(day, Qt::Key_Tab);
         QVERIFY(!day->isUndoAvailable());
         QCOMPARE(day->text(), u"45"_s);
-        // 45 kWh at 0.05625 is 2.53, below the minimum charge for 125 days.
-        QCOMPARE(caption(kvz::Label::DayEnergia), u"Ενέργεια ημέρας: 3.94"_s);
+        // 45 kWh at the first band's price is below the minimum charge for 125 days.
+        QCOMPARE(caption(kvz::Label::DayEnergia),
+            programCaption({ { u"day"_s, u"45"_s } }, kvz::Label::DayEnergia));
     }
 
     // Undo is dropped only when the value is committed: the field's own context menu or

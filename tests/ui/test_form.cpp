@@ -1,6 +1,7 @@
 // The main window as the form describes it, and the first bill in it.
 
 #include "billing/tariff.h"
+#include "tests/billing/worked_bills.h"
 #include "texts/infotexts.h"
 #include "ui/formkvz_calcs.h"
 #include "ui/look.h"
@@ -97,9 +98,9 @@ const ControlRow kControls[] = {
     { "LabelSkata1", "QLabel", "GroupBox4", QRect(12, 17, 158, 13), 0,
         u"Υπηρεσίες κοινής ωφέλειας: 5,48"_s, u""_s },
     { "LabelSkata2", "QLabel", "GroupBox4", QRect(12, 33, 131, 13), 0,
-        u"Ειδικό τέλος ΑΠΕ (??): 4,77"_s, u"Υπολογίσθηκε με 8,74 €/MWh"_s },
+        u"Ειδικό τέλος ΑΠΕ (??): 4,77"_s, u"Υπολογίσθηκε με {kLevyEtmear per MWh} €/MWh"_s },
     { "LabelSkata3", "QLabel", "GroupBox4", QRect(12, 49, 103, 13), 0, u"ΕΦΚ Ν.3336/05: 4,66"_s,
-        u"Ειδικός φόρος κατανάλωσης 2,20 €/MWh"_s },
+        u"Ειδικός φόρος κατανάλωσης {kLevyExcise per MWh} €/MWh"_s },
     { "LabelSkata4", "QLabel", "GroupBox4", QRect(12, 65, 134, 13), 0,
         u"ΔΕΤΕ 5%ο Ν.2093/92: 1,22"_s, u"Το κονδύλι αυτό δεν έχει ΦΠΑ"_s },
     { "ComboBoxFPA", "QComboBox", "FormKVZ_Calcs", QRect(405, 80, 47, 21), 0, u"13%"_s, u""_s },
@@ -201,10 +202,11 @@ private Q_SLOTS:
         QVERIFY(!w->isHidden());
     }
 
-    // Every rate per MWh that a hint or an information text tells the household is the
-    // tariff's figure that the bill charges, so that a change of the tariff cannot leave a
-    // stale figure in a text. The Version text's older figures are history, not rates.
-    void ratesNamedInTextsAreTheTariffs()
+    // Every rate per MWh that a hint of the window tells the household is the tariff's figure
+    // that the bill charges: the form holds the figure's placeholder, which the window fills in
+    // from the tariff, so that a change of the tariff cannot leave a stale figure in a hint.
+    // (The Version text and the position statement quote rates of the past, as history.)
+    void ratesNamedInHintsAreTheTariffs()
     {
         auto perMwh = [](const kvz::ExtendedConstant &rate) {
             return QString::number(
@@ -213,40 +215,63 @@ private Q_SLOTS:
                 'f', 2)
                 .replace(u'.', u',');
         };
-        const QString etmear = perMwh(kvz::tariff::kLevyEtmear);
-        const QString excise = perMwh(kvz::tariff::kLevyExcise);
-        QWidget host;
-        Ui::FormKVZ_Calcs form;
-        form.setupUi(&host);
-        const QString version = QString::fromStdString(kvz::versionText());
-        const QString position = QString::fromStdString(kvz::positionStatementText());
+        TFormKVZ_Calcs window;
         const struct {
-            const char *where;
-            QString text;
+            const char *name;
             QString pattern;
             QString rate;
         } named[] = {
-            { "LabelSkata2's hint", form.LabelSkata2->toolTip(),
-                u"^Υπολογίσθηκε με ([0-9,]+) €/MWh$"_s, etmear },
-            { "LabelSkata3's hint", form.LabelSkata3->toolTip(),
-                u"^Ειδικός φόρος κατανάλωσης ([0-9,]+) €/MWh$"_s, excise },
-            { "the Version text", version,
-                u"ειδικός φόρος κατανάλωσης άλλαξε από [0-9,]+ €/MWh σε ([0-9,]+) €/MWh"_s,
-                excise },
-            { "the Version text", version, u"τέλος ΑΠΕ από [0-9,]+ €/MWh σε ([0-9,]+) €/MWh"_s,
-                etmear },
-            { "the position statement", position, u"«ξαμολήθηκε» στα ([0-9,]+) €/MWh"_s, etmear },
+            { "LabelSkata2", u"^Υπολογίσθηκε με ([0-9,]+) €/MWh$"_s,
+                perMwh(kvz::tariff::kLevyEtmear) },
+            { "LabelSkata3", u"^Ειδικός φόρος κατανάλωσης ([0-9,]+) €/MWh$"_s,
+                perMwh(kvz::tariff::kLevyExcise) },
         };
         for (const auto &n : named) {
-            const QRegularExpressionMatch m = QRegularExpression(n.pattern).match(n.text);
-            QVERIFY2(m.hasMatch(), n.where);
+            const QString hint = window.control(n.name)->toolTip();
+            const QRegularExpressionMatch m = QRegularExpression(n.pattern).match(hint);
+            QVERIFY2(m.hasMatch(), qPrintable(hint));
             QCOMPARE(m.captured(1), n.rate);
         }
-        // No other hint names a rate.
+        // No other hint names a rate, and none is left with a placeholder.
         int hintsWithRates = 0;
-        for (const QWidget *w : host.findChildren<QWidget *>())
+        for (const QWidget *w : window.findChildren<QWidget *>()) {
             hintsWithRates += w->toolTip().contains(u"€/MWh"_s);
+            QVERIFY2(!w->toolTip().contains(u'{'), qPrintable(w->toolTip()));
+        }
         QCOMPARE(hintsWithRates, 2);
+    }
+
+    // Every bill of the answer key as the window shows it: its inputs put into the form, its
+    // amounts in the result labels, a hidden average hidden.
+    void answerKeyBillsShown()
+    {
+        QVERIFY(!kvz::worked::bills().empty());
+        for (const kvz::worked::Bill &bill : kvz::worked::bills()) {
+            const kvz::RawInputs raw = kvz::worked::inputsOf(bill);
+            TFormKVZ_Calcs window;
+            qobject_cast<QRadioButton *>(
+                window.control(raw.nightTariff ? "RadioButton1" : "RadioButton2"))
+                ->setChecked(true);
+            qobject_cast<QComboBox *>(window.control("ComboBoxFPA"))->setCurrentIndex(raw.vatIndex);
+            qobject_cast<QComboBox *>(window.control("ComboBoxKVA"))
+                ->setCurrentIndex(raw.supplyIndex);
+            qobject_cast<QLineEdit *>(window.control("EditDayKWH"))
+                ->setText(QString::fromStdString(raw.dayText));
+            qobject_cast<QLineEdit *>(window.control("EditNightKWH"))
+                ->setText(QString::fromStdString(raw.nightText));
+            qobject_cast<QLineEdit *>(window.control("EditDays"))
+                ->setText(QString::fromStdString(raw.daysText));
+            window.Calculate();
+            for (const auto &[name, amount] : bill.amounts) {
+                const QString where = QString::fromStdString(bill.name + ": " + name);
+                auto *label = window.findChild<QLabel *>(QString::fromStdString(name));
+                QVERIFY2(label, qPrintable(where));
+                QCOMPARE(label->isHidden(), amount == "-");
+                if (amount != "-")
+                    QCOMPARE(label->text(),
+                        QString::fromStdString(kvz::worked::caption(bill, name, ".")));
+            }
+        }
     }
 
     void componentListOrder()
@@ -352,11 +377,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("night");
         QTest::addColumn<QString>("days");
-        QTest::addColumn<QString>("sample");
-        QTest::newRow("start bill") << u"1100"_s << u"600"_s << u"125"_s << u"89.65"_s;
-        QTest::newRow("five-digit amounts")
-            << u"150000"_s << u"100000"_s << u"120"_s << u"13732.50"_s;
-        QTest::newRow("ten-year period") << u"99999"_s << u"99999"_s << u"3650"_s << u"9154.91"_s;
+        QTest::addColumn<int>("digits"); // before the point, in the day energy's amount
+        QTest::newRow("start bill") << u"1100"_s << u"600"_s << u"125"_s << 2;
+        QTest::newRow("five-digit amounts") << u"150000"_s << u"100000"_s << u"120"_s << 5;
+        QTest::newRow("ten-year period") << u"99999"_s << u"99999"_s << u"3650"_s << 4;
     }
 
     void captionsFitTheWindow()
@@ -364,13 +388,18 @@ private Q_SLOTS:
         QFETCH(QString, day);
         QFETCH(QString, night);
         QFETCH(QString, days);
-        QFETCH(QString, sample);
+        QFETCH(int, digits);
         TFormKVZ_Calcs window;
         qobject_cast<QLineEdit *>(window.control("EditDayKWH"))->setText(day);
         qobject_cast<QLineEdit *>(window.control("EditNightKWH"))->setText(night);
         qobject_cast<QLineEdit *>(window.control("EditDays"))->setText(days);
         window.Calculate();
-        QVERIFY(window.resultLabel(kvz::Label::DayEnergia)->text().endsWith(sample));
+        // The bill of those inputs, its amounts as long as the row says.
+        const QString dayEnergy = window.resultLabel(kvz::Label::DayEnergia)->text();
+        QVERIFY2(QRegularExpression(u": [0-9]{%1}\\.[0-9][0-9]$"_s.arg(digits))
+                     .match(dayEnergy)
+                     .hasMatch(),
+            qPrintable(dayEnergy));
         QList<QLabel *> labels;
         for (QWidget *w : window.components()) {
             auto *label = qobject_cast<QLabel *>(w);

@@ -22,27 +22,54 @@ ENGINE = sys.argv[1] if len(sys.argv) > 1 else None
 PAGE = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
 SHOTS = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
 
-# The 22 result labels in the bill's order, and bills worked by hand for the tariff (the
-# amounts as the Greek page writes them; "-" for a hidden average).
+# The 22 result labels in the bill's order.
 LABELS = ["LabelDayEnergia", "LabelDayPagio", "LabelNightEnergia", "LabelNightPagio",
           "LabelSum1", "LabelMetPow", "LabelMetEnerg", "LabelMetLoipa", "LabelMetSum2",
           "LabelDianPow", "LabelDianEnerg", "LabelDianSum3", "LabelSkata1", "LabelSkata2",
           "LabelSkata3", "LabelSkata4", "LabelSkataSum4", "LabelSumAllNoFPA", "LabelSumAll",
           "LabelAverageDay", "LabelAverageNight", "LabelAverageAll"]
-START = ("89,65 1,58 32,40 4,17 127,80 0,44 6,66 0,78 7,88 1,62 23,87 25,49 13,02 14,86 3,74 "
-         "0,81 32,43 193,59 218,65 0,150 0,089 0,129")
-DAY_800 = ("45,00 1,58 32,40 4,17 83,15 0,44 4,84 0,64 5,92 1,62 17,36 18,98 10,93 12,24 3,08 "
-           "0,54 26,78 134,83 152,29 0,123 0,089 0,109")
-WORKED = [
-    ("start values", {}, START),
-    ("night tariff off", {"night": False}, "89,65 1,58 0,00 0,00 91,23 0,44 6,66 0,51 7,60 "
-     "1,62 23,87 25,49 7,69 9,61 2,42 0,62 20,34 144,66 163,39 0,149 - -"),
-    ("no day consumption", {"day": "0"}, "3,94 1,58 32,40 4,17 42,09 0,44 0,00 0,28 0,71 "
-     "1,62 0,00 1,62 5,33 5,24 1,32 0,22 12,12 56,54 63,86 - 0,089 -"),
-    ("day 800, top of the first price band", {"day": "800"}, DAY_800),
-    ("day 801, second price band", {"day": "801"}, "62,88 1,58 32,40 4,17 101,03 0,44 4,85 "
-     "0,64 5,93 1,62 17,38 19,00 10,93 12,24 3,08 0,63 26,89 152,85 172,63 0,149 0,089 0,123"),
-]
+# The answer key of bills worked by hand (amounts as the Greek page writes them, "-" for a
+# hidden average); KVZ_WORKED_BILLS names another (a rehearsal of new rates).
+WORKED_BILLS = os.environ.get("KVZ_WORKED_BILLS") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "worked_bills.json")
+with open(WORKED_BILLS, encoding="utf-8") as f:
+    WORKED = {b["name"]: b for b in json.load(f)["bills"]}
+
+
+# The tariff's figures (KVZ_TARIFF names another file, as the build's setting does).
+TARIFF = os.environ.get("KVZ_TARIFF") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "billing", "tariff.json")
+
+
+def per_mwh(name):
+    """A rate of the tariff per kWh as a hint states it per MWh ("8,74")."""
+    import decimal
+    with open(TARIFF, encoding="utf-8") as f:
+        figure = next(x for x in json.load(f)["figures"] if x["name"] == name)
+    return f"{decimal.Decimal(figure['value']) * 1000:.2f}".replace(".", ",")
+
+
+def worked(name):
+    """The 22 amounts of a bill of the answer key, in the labels' order."""
+    return [WORKED[name]["amounts"][label] for label in LABELS]
+
+
+# Two bills of the answer key that the tests below start from or come to (a rehearsal's key,
+# which has bills of its own, runs only the tests that take each of its bills).
+DAY_800 = worked("day 800, top of the first price band") if len(WORKED) > 3 else None
+TOTAL = ("Σύνολο όλων με ΦΠΑ: " + WORKED["start values"]["amounts"]["LabelSumAll"]
+         if "start values" in WORKED else None)
+
+
+def page_bill(night, day, night_kwh, days, vat=0, supply=0):
+    """The amounts by label of a bill of tests/web/page_bills.json, the bills that the
+    program gives, which billing_page_bills holds to the bill."""
+    with open(PAGE_BILLS, encoding="utf-8") as f:
+        for bill in json.load(f)["bills"]:
+            if (bill["night"], bill["day"], bill["nightKwh"], bill["days"], bill["vat"],
+                    bill["supply"]) == (night, day, night_kwh, days, str(vat), str(supply)):
+                return dict(zip(LABELS, bill["amounts"]))
+    raise LookupError(f"no page bill {night} {day} {night_kwh} {days} {vat} {supply}")
 ERRORS = {
     "EditDayKWH": "Λάθος αριθμός στο πεδίο kWh ημέρας. Ο αριθμός πρέπει να είναι ακέραιος και "
                   "θετικός.",
@@ -51,7 +78,6 @@ ERRORS = {
     "EditDays": "Λάθος αριθμός στο πεδίο ημερών. Ο αριθμός πρέπει να είναι ακέραιος και όχι "
                 "μηδενικός.",
 }
-TOTAL = "Σύνολο όλων με ΦΠΑ: 218,65"
 
 
 def missing(test, what):
@@ -62,7 +88,8 @@ def missing(test, what):
     test.skipTest(what)
 
 
-PAGE_BILLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "page_bills.json")
+PAGE_BILLS = os.environ.get("KVZ_PAGE_BILLS") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "page_bills.json")
 # What a screen reader meets, in the page's order: the tariff choice, the fields with their
 # captions, each group with its lines and subtotal, the totals, the buttons.
 READING_ORDER = [
@@ -311,18 +338,35 @@ class BillTables:
     committed by Enter in the days field."""
 
     def test_worked_bills(self):
-        for name, change, expected in WORKED:
-            with self.subTest(name):
+        """Each bill of the answer key, its inputs put in as a user puts them (the tariff
+        option tapped, each number typed over its field's start value and Enter, each list's
+        item chosen), and each amount it was worked for as drawn."""
+        fields = {"day": "EditDayKWH", "night": "EditNightKWH", "days": "EditDays"}
+        lists = {"supply": "ComboBoxKVA", "vat": "ComboBoxFPA"}
+        self.assertTrue(WORKED)
+        for bill in WORKED.values():
+            with self.subTest(bill["name"]):
                 self.setUp()
-                if change.get("night") is False:
+                inputs = bill["inputs"]
+                if inputs.get("nightTariff") is False:
                     self.press_on("RadioButton2")
-                if "day" in change:
-                    self.press_on("EditDayKWH")
-                    self.settle()
-                    self.b.type(change["day"])
-                    self.b.press("Enter")
+                for key, name in lists.items():
+                    if key in inputs:
+                        self.js("""const list = document.getElementById(arguments[0]);
+                                   list.focus();
+                                   list.value = arguments[1];
+                                   list.dispatchEvent(new Event('change', {bubbles: true}));""",
+                                name, inputs[key])
+                for key, name in fields.items():
+                    if key in inputs:
+                        self.press_on(name)
+                        self.settle()
+                        self.b.type(inputs[key])
+                        self.b.press("Enter")
+                        self.settle()
                 self.settle()
-                self.assertEqual(self.amounts(), expected.split())
+                drawn = dict(zip(LABELS, self.amounts()))
+                self.assertEqual({n: drawn[n] for n in bill["amounts"]}, bill["amounts"])
                 self.assertEqual(self.boxes_shown(), 0)
 
     def test_page_bills(self):
@@ -366,8 +410,6 @@ class Printed:
         import subprocess
         import tempfile
 
-        if not shutil.which("pdftotext"):
-            missing(self, "pdftotext is missing (Debian: poppler-utils)")
         self.press_on("EditDayKWH")
         self.settle()
         self.b.type("800")
@@ -383,7 +425,11 @@ class Printed:
             try:
                 self.b.print_pdf(pdf)
             except NotImplementedError as e:
-                self.skipTest(str(e))
+                self.skipTest(str(e))  # the engine's driver does not print
+            # The printed bill is read with poppler's tools, where the engine prints.
+            for tool in ("pdftotext", "pdfinfo"):
+                if not shutil.which(tool):
+                    missing(self, f"{tool} is missing (Debian: poppler-utils)")
             if SHOTS:
                 shutil.copyfile(pdf, os.path.join(SHOTS, f"{ENGINE}-{self.size[0]}x"
                                                   f"{self.size[1]}-printed.pdf"))
@@ -414,7 +460,8 @@ class DesktopPage(BillTables, Printed, PageTest):
         # The first bill is there at once, without the form's sample figures; the day field
         # has the focus with its text selected.
         self.assertEqual(self.text("LabelSumAll"), TOTAL)
-        self.assertEqual(self.text("LabelDayPagio"), "Πάγιο ημέρας: 1,58")
+        self.assertEqual(self.text("LabelDayPagio"),
+                         "Πάγιο ημέρας: " + WORKED["start values"]["amounts"]["LabelDayPagio"])
         self.assertEqual(self.focused(), "EditDayKWH")
         self.assertTrue(self.whole_text_selected())
         self.assertEqual(self.text("GroupBox5-title"), "Επιλογή τιμολογίου KVZ μεταξύ Γ1 & Γ1Ν")
@@ -465,7 +512,7 @@ class DesktopPage(BillTables, Printed, PageTest):
                 self.b.press("Enter")
                 self.settle()
                 self.assertEqual(self.value("EditDayKWH"), "800")
-                self.assertEqual(self.amounts(), DAY_800.split())
+                self.assertEqual(self.amounts(), DAY_800)
                 # After Enter, a click selects the whole text again.
                 self.b.click("EditDayKWH", 0.9)
                 self.settle()
@@ -741,7 +788,7 @@ class DesktopPage(BillTables, Printed, PageTest):
         self.focus("EditDays")
         self.b.press("Enter")
         self.settle()
-        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 218.65")
+        self.assertEqual(self.text("LabelSumAll"), TOTAL.replace(",", "."))
 
     def test_form_at_its_own_size(self):
         # From the form's width up, the page is the form at 100 %.
@@ -846,7 +893,13 @@ class BehaviourTable(PageTest):
                     got["night"] = not self.js(
                         "return document.getElementById('EditNightKWH').disabled")
                 if "amounts" in expect:
-                    got["amounts"] = {n: self.text(n).split(": ")[-1] for n in expect["amounts"]}
+                    bill = page_bill(**{"night": True, "day": "1100", "night_kwh": "600",
+                                        "days": "125", "vat": 0, "supply": 0,
+                                        **{("night_kwh" if k == "nightKwh" else k): v
+                                           for k, v in expect["amounts"]["of"].items()}})
+                    labels = expect["amounts"]["labels"]
+                    expect["amounts"] = {n: bill[n] for n in labels}
+                    got["amounts"] = {n: self.text(n).split(": ")[-1] for n in labels}
                 if "changed" in expect:
                     now = self.captions()
                     got["changed"] = [n for n, a, b in zip(LABELS, start, now) if a != b]
@@ -866,7 +919,7 @@ class EnglishPage(PageTest):
     language = "en-US"
 
     def test_point_as_separator(self):
-        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 218.65")
+        self.assertEqual(self.text("LabelSumAll"), TOTAL.replace(",", "."))
         self.assertEqual(self.text("LabelAverageDay"), "Μέση τιμή kWh ημέρας με ΦΠΑ: 0.150")
 
 
@@ -902,7 +955,7 @@ class PageBeforeTheBill(unittest.TestCase):
                     document.getElementById('LabelSumAll').textContent,
                     document.getElementById('LabelAverageAll').textContent,
                     document.documentElement.dataset.ready || null];""")
-        self.assertEqual(shown, ["visible", 546, "Σύνολο όλων με ΦΠΑ: 218.65",
+        self.assertEqual(shown, ["visible", 546, TOTAL.replace(",", "."),
                                  "Μέση τιμή kWh όλων με ΦΠΑ: 0.129", None])
         # The buttons whose texts travel in the module wait for it; a change committed
         # meanwhile is taken by the first bill once the module is there.
@@ -1019,7 +1072,7 @@ class PhonePage(BillTables, Printed, PageTest):
         self.b.type("800")
         self.b.press("Enter")
         self.settle()
-        self.assertEqual(self.amounts(), DAY_800.split())
+        self.assertEqual(self.amounts(), DAY_800)
         self.b.tap("RadioButton2")
         self.settle()
         self.assertTrue(self.js("return document.getElementById('RadioButton2').checked"))
@@ -1107,9 +1160,10 @@ class PhonePage(BillTables, Printed, PageTest):
                      "document.activeElement.id === 'EditDays'", "the bar")
         bar = self.total_bar()
         self.assertEqual(bar["covers"], [], "the bar covers controls")
+        want = "Σύνολο όλων με ΦΠΑ: " + page_bill(True, "1100", "600", "30")["LabelSumAll"]
         if bar["shown"]:
-            self.assertEqual(bar["text"], "Σύνολο όλων με ΦΠΑ: 211,92")
-        self.assertEqual(self.text("LabelSumAll"), "Σύνολο όλων με ΦΠΑ: 211,92")
+            self.assertEqual(bar["text"], want)
+        self.assertEqual(self.text("LabelSumAll"), want)
         self.shot(f"{self.size[0]}x{self.size[1]}-total-bar")
         self.js("document.activeElement.blur(); window.scrollTo(0, 0)")
         self.b.until("return kvzShown(document.getElementById('TotalBar'))", "the bar again")
@@ -1170,8 +1224,9 @@ class PhonePage(BillTables, Printed, PageTest):
         # The window's tooltips stand as lines under what they are about.
         hints = self.b.read("return [...document.querySelectorAll('.hint')].map(kvzText)"
                             ".filter((t) => t !== null)")
-        self.assertEqual(hints, ["Πάτα Enter για υπολογισμό", "Υπολογίσθηκε με 8,74 €/MWh",
-                                 "Ειδικός φόρος κατανάλωσης 2,20 €/MWh",
+        self.assertEqual(hints, ["Πάτα Enter για υπολογισμό",
+                                 f"Υπολογίσθηκε με {per_mwh('kLevyEtmear')} €/MWh",
+                                 f"Ειδικός φόρος κατανάλωσης {per_mwh('kLevyExcise')} €/MWh",
                                  "Το κονδύλι αυτό δεν έχει ΦΠΑ"])
 
 
