@@ -70,10 +70,13 @@ if "$build/tests/billing_tests" --gtest_filter='WorkedBills.EveryAmountOfTheAnsw
     echo "FAIL: a wrong worked bill passed"
     exit 1
 fi
-grep -F 'day 900, the top of the moved first band' "$work/wrong.log" >/dev/null \
-    && grep -F 'LabelSkata2' "$work/wrong.log" >/dev/null \
-    && grep -F '14,26' "$work/wrong.log" >/dev/null \
-    || { cat "$work/wrong.log"; echo "FAIL: the failure does not name the bill and its amount"; exit 1; }
+for named in 'day 900, the top of the moved first band' LabelSkata2 14,26; do
+    if ! grep -F "$named" "$work/wrong.log" >/dev/null; then
+        cat "$work/wrong.log"
+        echo "FAIL: the failure does not name $named"
+        exit 1
+    fi
+done
 grep -E 'Which is|Expected|14,2[56]' "$work/wrong.log" | sed 's/^/    /'
 cmake -B "$build" -DKVZ_WORKED_BILLS="$key" >/dev/null
 echo "rehearsal: passed (the rehearsal's tariff in the bill, kvz-bill, the window and the page; a wrong worked bill refused)"
