@@ -12,6 +12,8 @@
 # where a scheme is a window colour and a text colour, each "#RRGGBB" or a role of the
 # desktop's palette. Any other value stops the configuration, naming the fact.
 
+include(${CMAKE_CURRENT_LIST_DIR}/writeifchanged.cmake)
+
 set(_kvz_roles WindowText HighlightText InactiveCaption)
 
 function(_kvz_fact_error name what)
@@ -238,10 +240,5 @@ struct Scheme {
 ${body}
 } // namespace formfacts
 ")
-    if(EXISTS "${header}")
-        file(READ "${header}" old)
-    endif()
-    if(NOT old STREQUAL text)
-        file(WRITE "${header}" "${text}")
-    endif()
+    kvz_write_if_changed("${header}" "${text}")
 endfunction()

@@ -21,6 +21,8 @@
 # label is not its factor ("13%" is 1.13); and on a figure with "sum_of" that is not, in
 # exact decimal, the sum of the figures it names.
 
+include(${CMAKE_CURRENT_LIST_DIR}/writeifchanged.cmake)
+
 # The figures the bill uses, with their widths.
 set(_kvz_tariff_widths
     kDayPrices "extended bands" kNightPrice extended kFixedSinglePhase double
@@ -393,21 +395,10 @@ ${table}};
 
 } // namespace kvz::tariff
 ")
-    _kvz_tariff_write("${header}" "${text}")
+    kvz_write_if_changed("${header}" "${text}")
     # The same texts for the page's build (web/make_page.py), beside the header.
     get_filename_component(folder "${header}" DIRECTORY)
-    _kvz_tariff_write("${folder}/tariff_texts.json" "{\n${json_texts}\n}\n")
-endfunction()
-
-# Writes a file only when its text changes, so that a configuration rebuilds nothing needlessly.
-function(_kvz_tariff_write file text)
-    set(old "")
-    if(EXISTS "${file}")
-        file(READ "${file}" old)
-    endif()
-    if(NOT old STREQUAL text)
-        file(WRITE "${file}" "${text}")
-    endif()
+    kvz_write_if_changed("${folder}/tariff_texts.json" "{\n${json_texts}\n}\n")
 endfunction()
 
 # Stops the configuration where a text of `form` (the window's .ui file) states a rate as

@@ -4,6 +4,8 @@
 # stops on a bill without a name, inputs or amounts, and on a value that is not a text (or,
 # for an input, true or false).
 
+include(${CMAKE_CURRENT_LIST_DIR}/writeifchanged.cmake)
+
 function(_kvz_worked_text out where value)
     if(value MATCHES "[\\\\\"\n\r\t]")
         message(FATAL_ERROR "${KVZ_WORKED_FILE}: ${where}: a text holds a quote or a control character")
@@ -64,10 +66,5 @@ function(kvz_write_worked_bills json_file inc)
         _kvz_worked_pairs(amounts "${bill}" "${name}" amounts)
         string(APPEND text "{ ${quoted},\n    { ${inputs} },\n    { ${amounts} } },\n")
     endforeach()
-    if(EXISTS "${inc}")
-        file(READ "${inc}" old)
-    endif()
-    if(NOT old STREQUAL text)
-        file(WRITE "${inc}" "${text}")
-    endif()
+    kvz_write_if_changed("${inc}" "${text}")
 endfunction()

@@ -22,6 +22,17 @@ kvz_skip() {
     exit 77
 }
 
+# kvz_require_accessibility_bus: what a test of the window over AT-SPI needs: a virtual X
+# server, a session bus, and the AT-SPI bus's launcher, which lies outside PATH where the
+# distribution keeps it (KVZ_ATSPI_BUS_LAUNCHER, exported for the test).
+kvz_require_accessibility_bus() {
+    kvz_require "xvfb, xauth" Xvfb xauth
+    kvz_require dbus dbus-run-session
+    KVZ_ATSPI_BUS_LAUNCHER=${KVZ_ATSPI_BUS_LAUNCHER:-/usr/libexec/at-spi-bus-launcher}
+    kvz_require at-spi2-core "$KVZ_ATSPI_BUS_LAUNCHER"
+    export KVZ_ATSPI_BUS_LAUNCHER
+}
+
 # kvz_require PACKAGE TOOL...: each tool a command on PATH (or a path) from that package.
 kvz_require() {
     local package=$1 tool

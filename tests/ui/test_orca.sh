@@ -7,12 +7,7 @@ set -u
 here="$(cd "$(dirname "$0")" && pwd)"
 # shellcheck source=tests/skip.sh
 . "$here/../skip.sh"
-kvz_require "xvfb, xauth" Xvfb xauth
-kvz_require dbus dbus-run-session
-# The bus's launcher lies outside PATH, where the distribution keeps it.
-launcher=${KVZ_ATSPI_BUS_LAUNCHER:-/usr/libexec/at-spi-bus-launcher}
-kvz_require at-spi2-core "$launcher"
-export KVZ_ATSPI_BUS_LAUNCHER=$launcher
+kvz_require_accessibility_bus
 kvz_require orca orca
 kvz_require openbox openbox
 kvz_require xdotool xdotool
