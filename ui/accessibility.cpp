@@ -194,14 +194,12 @@ private:
 };
 
 // A drop-down list whose text is its current item, which a screen reader reads as the
-// list's value. The open list is a window of its own, which a screen reader follows by the
-// focus.
-// A drop-down list. Its one child is its item view, as in Qt's own interface: the view's
-// items are the list's items, also while the list is dropped down (Qt leaves pop-up windows
-// out of the application's children, so the view is reached only through the list), and the
-// view names the list as its parent. Where Qt has selection interfaces (6.5 on), the list
-// offers one, as Qt's does: its current item is the one selected, and selecting an item
-// picks it, as a click on it would.
+// list's value. Its one child is its item view, as in Qt's own interface: the view's items
+// are the list's items, also while the list is dropped down (the open list is a pop-up window,
+// which Qt leaves out of the application's children, so the view is reached only through the
+// list; a screen reader follows it by the focus), and the view names the list as its parent.
+// Where Qt has selection interfaces (6.5 on), the list offers one, as Qt's does: its current
+// item is the one selected, and selecting an item picks it, as a click on it would.
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 #define KVZ_SELECTION_INTERFACE 1
 using SelectionOfOne = QAccessibleSelectionInterface;
