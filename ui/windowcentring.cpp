@@ -2,6 +2,7 @@
 
 #include "platform/windowframe.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMargins>
 #include <QRect>
@@ -83,18 +84,41 @@ private:
             return;
         const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
             frame.right() - inner.right(), frame.bottom() - inner.bottom());
-        if (fitted_ > 0 && margins == applied_)
+        if (fitted_ > 0 && margins == applied_) {
+            // The same frame, but the window may stand where a move made from a position that
+            // the window manager had not yet reported put it: off the centre by its margins
+            // (seen under icewm on a busy machine). Centred again while the last centring is
+            // recent, so that a window the user moves later stays where it is put, and a few
+            // times at most, where a window manager keeps it from the centre.
+            if (!centred(frame) && sinceCentring_.isValid() && !sinceCentring_.hasExpired(2000)
+                && recentred_ < 4) {
+                ++recentred_;
+                centre(frame);
+            }
             return;
+        }
         applied_ = margins;
         ++fitted_;
         if (outerSize_.isValid()) {
             window_->setFixedSize(outerSize_
                 - QSize(margins.left() + margins.right(), margins.top() + margins.bottom()));
         }
-        centreFrame(window_, frameOnScreen(window_));
+        centre(frameOnScreen(window_));
         // The frame the style asks for, then the one drawn: no platform gives a third.
         if (fitted_ == 2)
             finish();
+    }
+
+    bool centred(const QRect &frame) const
+    {
+        const QScreen *s = window_->screen();
+        return !s || (frame.center() - s->geometry().center()).manhattanLength() <= 1;
+    }
+
+    void centre(const QRect &frame)
+    {
+        centreFrame(window_, frame);
+        sinceCentring_.start();
     }
 
     void finish()
@@ -111,6 +135,8 @@ private:
     QMargins applied_;
     int fitted_ = 0;
     bool finished_ = false;
+    QElapsedTimer sinceCentring_;
+    int recentred_ = 0;
 };
 
 } // namespace
