@@ -6,18 +6,25 @@ Usage: bench/web_page.py [PAGE_DIR ...] [--runs N] [--audits N]
        (default dist/web, 20 runs, 5 audits)
 
 Size: index.html, as it is and gzipped (-9), which is what a web server sends; the bill's
-WebAssembly inside it; and index.html with every file a visit loads beside it (manifest,
-icons, service worker). Time, opened from the folder in headless Chromium, the median, the
-fastest and the slowest of N runs: the first bill, from the start of the navigation to the
-moment it is in the labels (the page's own mark "kvz-first-bill"); and one recomputation,
-Enter in the day field with a new number, until the labels hold its bill (the mean of 200 in
-a row, each run). Goals: 45 KB gzipped, 150 ms to the first bill.
+WebAssembly (in the bill's script beside it); and the whole folder (the page's scripts, the
+manifest, the icons, the service worker), which is what the offline copy keeps. Time, opened
+from the folder in headless Chromium, the median, the fastest and the slowest of N runs: the
+first bill, from the start of the navigation to the moment it is in the labels (the page's own
+mark "kvz-first-bill"); and one recomputation, Enter in the day field with a new number, until
+the labels hold its bill (the mean of 200 in a row, each run). Goals: 45 KB gzipped, 150 ms to
+the first bill.
 
-Lighthouse: its mobile audit of each folder served from 127.0.0.1 with gzip, N times, the
-pages taking turns (tests/web/lighthouse.py; Lighthouse from NODE_PATH, or from the npm tools
-that scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the performance
-score, the total blocking time and the largest contentful paint. Goals: performance 95 or
-more, TBT 200 ms or less, LCP 1.5 s or less, on this machine.
+The first visit: the folder served from 127.0.0.1 as it is, a fresh Chromium profile opening
+it until its service worker is active and the host has been asked nothing for a second: the
+bytes the host sent, against the folder's own. Goal: at most 1.1 times.
+
+Lighthouse: its mobile audit (performance only) of each folder served from 127.0.0.1, N times,
+and of the floor, a one-line Greek page with no favicon to fetch; each served as it is and
+gzipped, all taking turns (tests/web/lighthouse.py; Lighthouse from NODE_PATH, or from the npm
+tools that scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the
+performance score, the total blocking time and the largest contentful paint, and the page's
+LCP against the floor's, served as it is and gzipped. Goals: performance 95 or more, TBT 200
+ms or less, LCP 1.5 s or less on this machine, and at most 1.15 times the floor's.
 """
 
 import argparse
@@ -33,14 +40,17 @@ import statistics
 import sys
 import tempfile
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LOADED = ["index.html", "manifest.webmanifest", "sw.js", "icon-48.png", "icon-128.png",
-          "icon-256.png", "icon.svg"]
+# The floor: what no page can paint faster than, its one line as large as the page's largest.
+FLOOR = ('<!DOCTYPE html><html lang="el"><head><meta charset="utf-8"><meta name="viewport" '
+         'content="width=device-width, initial-scale=1"><title>KVZ_Calcs</title><link '
+         'rel="icon" href="data:,"></head><body><p>Λογαριασμός ρεύματος</p></body></html>\n')
 
 # 200 recomputations in a row, each from Enter in the day field with a number of its own; the
 # mean time of one, in ms.
@@ -60,13 +70,14 @@ RECOMPUTE = """
 def sizes(page_dir):
     with open(os.path.join(page_dir, "index.html"), "rb") as f:
         page = f.read()
-    wasm = re.search(rb"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", page)
     raw = packed = 0
-    for name in LOADED:
+    wasm = None
+    for name in sorted(os.listdir(page_dir)):
         with open(os.path.join(page_dir, name), "rb") as f:
             data = f.read()
         raw += len(data)
         packed += len(gzip.compress(data, 9, mtime=0))
+        wasm = wasm or re.search(rb"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", data)
     return {"page": len(page), "page_gz": len(gzip.compress(page, 9, mtime=0)),
             "wasm": len(base64.b64decode(wasm.group(1))) if wasm else 0,
             "visit": raw, "visit_gz": packed}
@@ -110,6 +121,49 @@ def timings(dirs, runs):
     return first, again
 
 
+def serve(directory, compress=True, counts=None):
+    """The folder on 127.0.0.1 (lighthouse.Host); counts, where given, gets the bytes of each
+    answer's body by path."""
+    sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
+    import lighthouse as lh  # noqa: E402
+
+    class Counted(lh.Host):
+        def copyfile(self, source, outputfile):
+            data = source.read()
+            if counts is not None:
+                counts.append((self.path, len(data)))
+            outputfile.write(data)
+
+    Counted.compress = compress
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Counted, directory=directory))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, f"http://127.0.0.1:{server.server_address[1]}/"
+
+
+def first_visit(page_dir):
+    """The bytes a first visit fetches, until the service worker is active and the host has
+    been asked nothing for a second, with what was asked for."""
+    counts = []
+    server, url = serve(page_dir, compress=False, counts=counts)
+    driver, profile = browser()
+    try:
+        driver.get(url + "index.html")
+        WebDriverWait(driver, 60).until(
+            lambda drv: drv.execute_script("return document.documentElement.dataset.ready"))
+        driver.execute_async_script("navigator.serviceWorker.ready.then(arguments[0])")
+        seen = -1
+        while seen != len(counts):
+            seen = len(counts)
+            time.sleep(1)
+    finally:
+        driver.quit()
+        shutil.rmtree(profile, ignore_errors=True)
+        server.shutdown()
+        server.server_close()
+    return counts
+
+
 def lighthouse(dirs, audits):
     modules = [m for m in os.environ.get("NODE_PATH", "").split(os.pathsep) if m]
     modules += sorted(glob.glob(os.path.expanduser("~/.cache/kvz_calcs/npm-tools-*/node_modules")))
@@ -122,26 +176,29 @@ def lighthouse(dirs, audits):
     sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
     import lighthouse as lh  # noqa: E402
 
+    floor = tempfile.mkdtemp(prefix="kvz-floor-")
+    with open(os.path.join(floor, "index.html"), "w", encoding="utf-8") as f:
+        f.write(FLOOR)
     servers, urls = [], {}
-    for d in dirs:
-        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                                 functools.partial(lh.Host, directory=d))
-        threading.Thread(target=server.serve_forever, daemon=True).start()
-        servers.append(server)
-        urls[d] = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    results = {d: {"performance": [], "tbt": [], "lcp": []} for d in dirs}
+    for d in [*dirs, floor]:
+        for compress in (False, True):
+            server, url = serve(d, compress)
+            servers.append(server)
+            urls[d, compress] = url + "index.html"
+    results = {key: {"performance": [], "tbt": [], "lcp": []} for key in urls}
     try:
         for _ in range(audits):
-            for d in dirs:
-                r = lh.audit_once_more_if_it_failed(urls[d], None)
-                results[d]["performance"].append(r["categories"]["performance"]["score"] * 100)
-                results[d]["tbt"].append(r["audits"]["total-blocking-time"]["numericValue"])
-                results[d]["lcp"].append(r["audits"]["largest-contentful-paint"]["numericValue"])
+            for key, url in urls.items():
+                r = lh.audit_once_more_if_it_failed(url, None, ("performance",))
+                results[key]["performance"].append(r["categories"]["performance"]["score"] * 100)
+                results[key]["tbt"].append(r["audits"]["total-blocking-time"]["numericValue"])
+                results[key]["lcp"].append(r["audits"]["largest-contentful-paint"]["numericValue"])
     finally:
         for server in servers:
             server.shutdown()
             server.server_close()
-    return results
+        shutil.rmtree(floor, ignore_errors=True)
+    return {key[1] if key[0] == floor else key: r for key, r in results.items()}
 
 
 def main():
@@ -165,13 +222,22 @@ def main():
               f"{min(f):.0f} to {max(f):.0f} ms; goal 150 ms)")
         print(f"  one recomputation {statistics.median(a):.3f} ms (median of {len(a)}; "
               f"{min(a):.3f} to {max(a):.3f} ms)")
+        visit = first_visit(d)
+        fetched = sum(n for _, n in visit)
+        print(f"  first visit: {fetched / 1000:.1f} KB fetched, {fetched / s['visit']:.2f} times "
+              f"the folder's {s['visit'] / 1000:.1f} KB (goal 1.1); asked for: "
+              + ", ".join(f"{path} {n:,}" for path, n in visit))
         if audited:
-            r = audited[d]
-            print(f"  Lighthouse mobile, medians of {len(r['performance'])}: performance "
-                  f"{statistics.median(r['performance']):.0f}, TBT {statistics.median(r['tbt']):.0f}"
-                  f" ms, LCP {statistics.median(r['lcp']):.0f} ms (goals 95, 200 ms, 1500 ms); "
-                  f"each: performance {', '.join(f'{v:.0f}' for v in r['performance'])}; TBT "
-                  f"{', '.join(f'{v:.0f}' for v in r['tbt'])}")
+            for compress in (False, True):
+                r, floor = audited[d, compress], audited[compress]
+                lcp, floor_lcp = statistics.median(r["lcp"]), statistics.median(floor["lcp"])
+                print(f"  Lighthouse mobile, {'gzipped' if compress else 'served as it is'}, "
+                      f"medians of {len(r['performance'])}: performance "
+                      f"{statistics.median(r['performance']):.0f}, TBT "
+                      f"{statistics.median(r['tbt']):.0f} ms, LCP {lcp:.0f} ms (goals 95, 200 ms, "
+                      f"1500 ms); the floor's LCP {floor_lcp:.0f} ms, the page's {lcp / floor_lcp:.2f}"
+                      f" times it (goal 1.15); each LCP: {', '.join(f'{v:.0f}' for v in r['lcp'])};"
+                      f" the floor's: {', '.join(f'{v:.0f}' for v in floor['lcp'])}")
 
 
 if __name__ == "__main__":

@@ -422,6 +422,7 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
     ui_->EditNightKWH->setEnabled(outcome.night.enabled);
 
     if (const kvz::InputError *error = outcome.error()) {
+        refusedLast_ = true;
         showMessageBox(QMessageBox::Critical, QString::fromUtf8(formfacts::kErrorCaption),
             toQString(error->message), this);
         return;
@@ -442,9 +443,11 @@ void TFormKVZ_Calcs::showBill(const kvz::BillOutcome &outcome)
         if (kvz::isAverage(label))
             l->setVisible(shown);
     }
-    // The new total is said once per bill that changes it, as the page's live region says it;
-    // the first bill is the window's own, which a screen reader reads as the window opens.
-    if (calculations_ > 1 && (total->text() != totalBefore || !said.isEmpty())) {
+    // The new total is said once per bill that changes it, or that mends a slip, as the
+    // page's live region says it; the first bill is the window's own, which a screen reader
+    // reads as the window opens.
+    const bool mended = std::exchange(refusedLast_, false);
+    if (calculations_ > 1 && (total->text() != totalBefore || !said.isEmpty() || mended)) {
         said << total->text();
         notice_->say(said.join(QStringLiteral(". ")));
     }

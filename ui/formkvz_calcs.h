@@ -83,6 +83,10 @@ private:
     QPointer<QWidget> currentControl_;
     SpokenNotice *notice_ = nullptr;
     QString choiceToSay_;
+    // Whether the last computation was refused by an error box: the next bill that passes is
+    // said even where the total is the one before the slip, so that a screen reader hears
+    // the mend taken.
+    bool refusedLast_ = false;
 };
 
 // The face the window uses: Tahoma where the system has it, else a Greek-capable sans.

@@ -5,9 +5,11 @@ Every control of the form becomes an element with the control's name as its id, 
 captions, hints and tag, and its place and size for the window layout, in the order a screen
 reader reads the window (the form's tab order goes with it, for page.js). The result labels
 hold the first bill, worked out for the form's own inputs by the bill module itself (run by
-node, start_bill.js); their names come from that bill. The page's style and behaviour
-(page.css, page.js) and the bill in WebAssembly (one JavaScript file with the module inside)
-are put into the one HTML file, so that it works opened straight from a folder. Beside it go
+node, start_bill.js); their names come from that bill. The page's style and the scripts of
+its first frame (page.css, layout.js, early.js, loader.js) are in the HTML file, which is all
+a browser needs to draw the form with its bill; beside it go the page's behaviour (page.js)
+and the bill in WebAssembly (one JavaScript file with the module inside), which loader.js
+runs once the form is drawn, each as a script that a page opened from a folder may load, and
 the web-app manifest, the icons and the service worker.
 
 Usage: make_page.py --ui FORM.ui --facts FORMFACTS.json --bill BILL.js --web WEB_DIR
@@ -16,6 +18,7 @@ Usage: make_page.py --ui FORM.ui --facts FORMFACTS.json --bill BILL.js --web WEB
 
 import argparse
 import base64
+import glob
 import hashlib
 import html
 import json
@@ -295,6 +298,11 @@ class Page:
         style = place(prop(widget, "geometry"))
         aria = prop(widget, "accessibleName")
         description = prop(widget, "accessibleDescription")
+        hint = prop(widget, "toolTip")
+        if description and hint:
+            # A description stands for the title, which a hint is: a screen reader
+            # has both from it (the hint's drawn line is hidden from it, being a copy).
+            description = f"{description}. {hint}"
         a11y = ""
         if aria:
             a11y += f' aria-label="{esc(aria)}"'
@@ -308,13 +316,17 @@ class Page:
                 f'autocapitalize="off" spellcheck="false"{a11y} '
                 f'value="{esc(prop(widget, "text"))}" style="{style}">')
         elif kind == LIST:
+            # No control of the form is given back by a browser that opens the page again
+            # from its history (autocomplete="off", the fields' too): the page is then the
+            # start form with the start bill, or, kept whole in the back/forward cache, the
+            # form as it was left; never a mix of the two.
             items = [i.find("property/string").text for i in widget.findall("item")]
             current = prop(widget, "currentIndex") or 0
             options = "".join(
                 f'<option{" selected" if i == current else ""}>{esc(t)}</option>'
                 for i, t in enumerate(items))
             self.parts.append(
-                f'{pad}<select {self.attrs(widget)} class="list at"{a11y} '
+                f'{pad}<select {self.attrs(widget)} class="list at"{a11y} autocomplete="off" '
                 f'style="{style}">{options}</select>')
         elif kind == RADIO:
             # The caption is the option's label, and so its accessible name.
@@ -322,7 +334,7 @@ class Page:
             more = f' aria-description="{esc(description)}"' if description else ""
             self.parts.append(
                 f'{pad}<label class="radio at" style="{style}"><input {self.attrs(widget)} '
-                f'type="radio" name="tariff"{checked}{more}>'
+                f'type="radio" name="tariff" autocomplete="off"{checked}{more}>'
                 f'<span>{esc(caption(prop(widget, "text")))}</span></label>')
         elif kind in BUTTONS:
             self.parts.append(
@@ -508,6 +520,16 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     icon = data_uri(os.path.join(args.icons, "org.example.KVZ_Calcs-32.png"), "image/png")
 
+    # The page's script and the bill's module are files of their own beside the page, which
+    # loader.js fetches once the form is drawn; each is named after its contents, so that a
+    # browser's copy of an older version's is never taken for the new one's.
+    scripts = {}
+    for stem, text in (("kvz-page", read("page.js")), ("kvz-bill", bill)):
+        scripts[f"{stem}.{hashlib.sha256(text.encode('utf-8')).hexdigest()[:12]}.js"] = text
+    for old in glob.glob(os.path.join(args.out, "kvz-*.js")):
+        if os.path.basename(old) not in scripts:
+            os.remove(old)
+
     out = fill(read("page.html"), {
         "TITLE": esc(title),
         "WIDTH": str(width),
@@ -527,11 +549,15 @@ def main():
         "ERROR_CAPTION": esc(facts.facts["kErrorCaption"]),
         "INFORMATION_CAPTION": esc(facts.facts["kInformationCaption"]),
         "LAYOUT": read("layout.js"),
-        "BILL": bill.replace("</script", "<\\/script"),
-        "SCRIPT": read("page.js"),
+        "EARLY": read("early.js"),
+        "LOADER": read("loader.js"),
+        "SCRIPTS": " ".join(scripts),
     })
     with open(os.path.join(args.out, "index.html"), "w", encoding="utf-8") as f:
         f.write(out)
+    for name, text in scripts.items():
+        with open(os.path.join(args.out, name), "w", encoding="utf-8") as f:
+            f.write(text)
 
     # The web-app manifest, the icons and the service worker: what a browser needs to install
     # the page and keep it offline when it is served.
@@ -559,13 +585,19 @@ def main():
     with open(os.path.join(args.out, "manifest.webmanifest"), "w", encoding="utf-8") as f:
         json.dump(manifest, f, ensure_ascii=False, indent=2)
         f.write("\n")
-    # The worker's cache is named after the page's contents, so that a new page replaces the
-    # old one at the next visit.
-    files = ["./", "./index.html", "./manifest.webmanifest", "./icon-48.png", "./icon-128.png",
-             "./icon-256.png", "./icon.svg"]
-    digest = hashlib.sha256(out.encode("utf-8")).hexdigest()[:16]
+    # What the worker keeps, each file with its digest (a fetch checks it), and the worker's
+    # cache named after them all, so that a new page replaces the old one at the next visit.
+    files = {}
+    everything = hashlib.sha256()
+    for name in ["index.html", *scripts, "manifest.webmanifest", "icon-48.png", "icon-128.png",
+                 "icon-256.png", "icon.svg"]:
+        with open(os.path.join(args.out, name), "rb") as f:
+            data = f.read()
+        files["./" + name] = "sha256-" + base64.b64encode(hashlib.sha256(data).digest()).decode()
+        everything.update(name.encode("utf-8") + b"\0" + data)
+    digest = everything.hexdigest()[:16]
     worker = (read("sw.js").replace("@CACHE@", f"kvz-calcs-{args.version}-{digest}")
-              .replace("@FILES@", json.dumps(files)))
+              .replace("@FILES@", json.dumps(files, indent=4)))
     with open(os.path.join(args.out, "sw.js"), "w", encoding="utf-8") as f:
         f.write(worker)
 

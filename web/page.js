@@ -1,8 +1,9 @@
 // The browser edition's window: the same triggers, boxes and colour schemes as the desktop
 // window, around the bill compiled to WebAssembly (createKvzBill, from entry.cpp, in the
-// script after this one).
+// script that loader.js runs after this one). It takes over the form from early.js.
 'use strict';
 (() => {
+    if (window.kvzEarly) window.kvzEarly();
     const $ = (id) => document.getElementById(id);
     const form = $('FormKVZ_Calcs');
     const stage = $('Stage');
@@ -54,13 +55,41 @@
     const usable = (el) => el && el !== document.body && !el.disabled
         && typeof el.focus === 'function' && el.isConnected && el.getClientRects().length > 0;
     let openBoxes = 0;
+    // The browser's Back closes an open box and stays on the page, as a phone's Back closes a
+    // dialog: a box takes a step of the tab's history while it is open, and gives it back
+    // when it is closed otherwise, so that Forward never opens it again and Back, with no box
+    // open, leaves the page as before. The steps the page takes back itself are not Backs.
+    let open = null;
+    let ownSteps = 0;
+    // A page opened again on a box's step (reloaded while the box was open) has no box open.
+    if (history.state && history.state.kvzBox) history.replaceState(null, '');
+    window.addEventListener('popstate', (e) => {
+        if (ownSteps > 0) {
+            ownSteps -= 1;
+            return;
+        }
+        if (open) {
+            open.close();
+        } else if (e.state && e.state.kvzBox) {
+            // Forward onto the step of a box that was closed: back off it.
+            ownSteps += 1;
+            history.back();
+        }
+    });
     function showModal(dialog, first, leave) {
         let before = document.activeElement;
         if (leave) before = usable(leave.to) && !leave.to.closest('dialog') ? leave.to : leave.input;
         openBoxes += 1;
         dialog.dataset.shown = String(Number(dialog.dataset.shown || 0) + 1);
         return new Promise((resolve) => {
+            open = dialog;
+            history.pushState({ kvzBox: true }, '');
             dialog.addEventListener('close', () => {
+                open = null;
+                if (history.state && history.state.kvzBox) {
+                    ownSteps += 1;
+                    history.back();
+                }
                 openBoxes -= 1;
                 if (usable(before)) {
                     before.focus({ preventScroll: true });
@@ -121,6 +150,24 @@
     // Until the bill's module has loaded there is nothing to compute with: the first bill
     // once it has takes whatever the inputs hold then.
     const notice = $('SpokenNotice'); // what a screen reader is told of each new bill
+    let refusedLast = false; // whether an error box refused the last computation
+    // The controls as the last computation read them. A page that the back/forward cache
+    // gives back is the form as the household left it, with its bill; WebKit resets an option
+    // that asks for no autocompletion there all the same, so each control is put back.
+    const choices = [$('RadioButton1'), $('RadioButton2'), $('ComboBoxFPA'), $('ComboBoxKVA')];
+    const choicesAndFields = () => [...choices.slice(0, 2).map((r) => r.checked),
+        ...choices.slice(2).map((l) => l.selectedIndex), ...edits.map((e) => e.value)];
+    let asLeft = null;
+    window.addEventListener('pageshow', (e) => {
+        if (!e.persisted || !asLeft) return;
+        const putBack = () => {
+            [choices[0].checked, choices[1].checked, choices[2].selectedIndex,
+                choices[3].selectedIndex] = asLeft.slice(0, 4);
+            edits.forEach((edit, i) => { edit.value = asLeft[4 + i]; });
+        };
+        putBack();
+        setTimeout(putBack, 0);
+    });
     function calculate(leave) {
         if (!bill) return Promise.resolve();
         // The count of computations, which the tests read as they read the window's.
@@ -139,19 +186,29 @@
             said.push(`${edits[1].getAttribute('aria-label')} ${edits[1].value}, ${word}`);
         }
         edits[1].disabled = !reply.nightEnabled;
+        asLeft = choicesAndFields();
         for (const edit of edits) {
             if (edit.id === reply.field) edit.setAttribute('aria-invalid', 'true');
             else edit.removeAttribute('aria-invalid');
         }
-        if (reply.error) return messageBox('error', reply.error, leave);
+        if (reply.error) {
+            refusedLast = true;
+            return messageBox('error', reply.error, leave);
+        }
         const total = $('LabelSumAll');
         const totalBefore = total.textContent;
         for (const label of reply.labels) showCaption($(label.name), label.prefix, label.amount);
-        // The new total, once per bill that changes it, in the polite live region, which
-        // waits for what the screen reader is saying.
-        if (total.textContent !== totalBefore || said.length) {
+        document.documentElement.classList.remove('pending');
+        // The new total, once per bill that changes it or that mends a slip (also back to the
+        // total before it), in the polite live region, which waits for what the screen reader
+        // is saying. A text that the region holds already is told apart by a no-break space
+        // at its end, which is not said: a region whose text stays is not read again.
+        const mended = refusedLast;
+        refusedLast = false;
+        if (total.textContent !== totalBefore || said.length || mended) {
             said.push(total.textContent);
-            notice.textContent = said.join('. ');
+            const text = said.join('. ');
+            notice.textContent = notice.textContent === text ? text + '\u00a0' : text;
         }
         for (const [name, visible] of Object.entries(reply.visible)) $(name).hidden = !visible;
         showTotal();
@@ -180,11 +237,13 @@
         // A click anywhere in a field, also one that has the focus already, leaves its whole
         // text selected. The browser places the caret (and so drops a selection) when the
         // button goes up, after any handler of the press: the selection is made once the
-        // click is over.
+        // click is over, unless a key came first (a busy page takes keys before timers).
+        let again = 0;
         edit.addEventListener('click', () => {
             selectAll(edit);
-            setTimeout(() => { if (document.activeElement === edit) selectAll(edit); }, 0);
+            again = setTimeout(() => { if (document.activeElement === edit) selectAll(edit); }, 0);
         });
+        edit.addEventListener('keydown', () => clearTimeout(again), true);
         edit.addEventListener('focus', () => selectAll(edit));
     }
     $('ComboBoxFPA').addEventListener('keydown', (e) => {
@@ -397,7 +456,7 @@
     }
     showTotal();
     performance.mark('kvz-script');
-    const start = () => createKvzBill().then((module) => {
+    window.kvzBill.then(() => createKvzBill()).then((module) => {
         performance.mark('kvz-module');
         bill = module;
         lookIndex = 0;
@@ -420,9 +479,6 @@
         failure.hidden = false;
     });
 
-    // The module is defined by the script after this one.
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', start);
-    else start();
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         // A visit after a new version was published opens the old one from the worker's

@@ -4,13 +4,22 @@
 // its files, and page.js opens an untouched page again from it.
 'use strict';
 const CACHE = '@CACHE@';
+// Each file with the digest of this version's (its "integrity"), which a fetch checks.
 const FILES = @FILES@;
 
+// A file as this version has it: the browser's copy where it has one of these very bytes
+// (the page's visit has just fetched most of them, and a first visit should not fetch them
+// again), else a fresh one past the browser's HTTP cache, which may still hold the last
+// version's as fresh: a release's files keep old times, from which a browser guesses days of
+// freshness. A file that is neither is no file of this version, and the worker is not kept.
+function fetchOfThisVersion(file) {
+    const ask = (cache) => fetch(new Request(file, { cache, integrity: FILES[file] }));
+    return ask('force-cache').catch(() => ask('reload'));
+}
+
 self.addEventListener('install', (event) => {
-    // Past the browser's HTTP cache, which may still hold the last version's files as fresh:
-    // a release's files keep old times, from which a browser guesses days of freshness.
-    const fresh = FILES.map((file) => new Request(file, { cache: 'reload' }));
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh))
+    event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(Object.keys(FILES).map(
+        (file) => fetchOfThisVersion(file).then((response) => cache.put(file, response)))))
         .then(() => self.skipWaiting()));
 });
 
@@ -20,8 +29,12 @@ self.addEventListener('activate', (event) => {
         .then(() => self.clients.claim()));
 });
 
+// The folder's own address is its page.
+const folder = new URL('./', self.location).href;
 self.addEventListener('fetch', (event) => {
     if (event.request.method !== 'GET') return;
-    event.respondWith(caches.match(event.request, { ignoreSearch: true })
+    const url = event.request.url.split(/[?#]/)[0];
+    const key = url === folder ? './index.html' : event.request;
+    event.respondWith(caches.match(key, { ignoreSearch: true })
         .then((hit) => hit || fetch(event.request)));
 });

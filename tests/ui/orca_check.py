@@ -258,10 +258,11 @@ def main():
     wait_for(r"Error", mark, "the error box")
     expect(re.escape(error_message("--day", "8x0")), mark, "the error box's message")
     heard("After a slip", mark)
+    # Mended back to the number before the slip: the same total, said, as the mend is taken.
     focus("Return", r"Κιλοβατώρες ημέρας", "the day field after the box")
-    type_text("900")
+    type_text("800")
     keys("Return")
-    total = bill("--day", "900", "--night", "7", "--supply", "3X35", "--no-night")
+    total = bill("--day", "800", "--night", "7", "--supply", "3X35", "--no-night")
     i = expect(re.escape(total), mark, "the total after the slip is mended")
     between = [w for w in said()[mark:i] if "Σύνολο όλων με ΦΠΑ" in w]
     if between:

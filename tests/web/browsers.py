@@ -145,7 +145,8 @@ READERS = """
 
 
 class SeleniumBrowser(Browser):
-    def __init__(self, engine, language, minimum_font_size=None, force_dark=False):
+    def __init__(self, engine, language, minimum_font_size=None, force_dark=False,
+                 wait_for_load=True):
         from selenium import webdriver
 
         self.engine = engine
@@ -168,6 +169,9 @@ class SeleniumBrowser(Browser):
             if minimum_font_size:
                 prefs["webkit"] = {"webprefs": {"minimum_font_size": minimum_font_size}}
             options.add_experimental_option("prefs", prefs)
+            if not wait_for_load:
+                # The driver answers while a page loads (a test then waits for what it needs).
+                options.page_load_strategy = "none"
             service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
             self.driver = webdriver.Chrome(service=service, options=options)
         else:
@@ -228,6 +232,13 @@ class SeleniumBrowser(Browser):
 
     def open(self, url):
         self.driver.get(url)
+
+    def back(self):
+        """The browser's Back, as its button or a phone's Back key gives it."""
+        self.driver.back()
+
+    def forward(self):
+        self.driver.forward()
 
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
@@ -360,6 +371,13 @@ class FirefoxBrowser(Browser):
     def open(self, url):
         self.call("goto", url=url)
 
+    def back(self):
+        """The browser's Back, as its button or a phone's Back key gives it."""
+        self.call("back")
+
+    def forward(self):
+        self.call("forward")
+
     def js(self, script, *args):
         return self.call("evaluate", script=script, args=list(args))
 
@@ -400,7 +418,8 @@ def minibrowser():
 def start(engine, language="el-GR", touch=False, **settings):
     """A browser of the engine. touch: a touch screen is the main pointer, where the engine
     must know it at start (Firefox; Chromium's is set with the size, WebKit's driver has
-    none). settings: Chromium's minimum_font_size and force_dark."""
+    none). settings: Chromium's minimum_font_size, force_dark and wait_for_load (False: the
+    driver answers while a page loads)."""
     if engine == "firefox":
         return FirefoxBrowser(language, touch)
     return SeleniumBrowser(engine, language, **settings)

@@ -38,7 +38,24 @@ const page = await browser.newPage();
 
 const ops = {
     async goto({ url }) {
-        await page.goto(url, { waitUntil: 'load' });
+        // After a step back or forward in the tab's history, Firefox was seen to load the next
+        // page without Puppeteer hearing of it: a navigation that times out stands if the tab
+        // shows the page asked for (the tests then wait for what they need of it).
+        try {
+            await page.goto(url, { waitUntil: 'load', timeout: 5000 });
+        } catch (error) {
+            if (error.name !== 'TimeoutError' || page.url() !== url) throw error;
+        }
+    },
+    // The browser's Back and Forward. A step within the page (its own history entries) is no
+    // navigation to wait for: the test waits for what must follow.
+    async back() {
+        await Promise.race([page.goBack().catch(() => null),
+            new Promise((resolve) => setTimeout(resolve, 500))]);
+    },
+    async forward() {
+        await Promise.race([page.goForward().catch(() => null),
+            new Promise((resolve) => setTimeout(resolve, 500))]);
     },
     async evaluate({ script, args }) {
         // The script is a function body that reads its arguments as `arguments`, as

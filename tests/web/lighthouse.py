@@ -28,7 +28,9 @@ CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
 
 
 class Host(http.server.SimpleHTTPRequestHandler):
-    """A static host that sends text gzipped when the browser asks for it."""
+    """A static host that sends text gzipped when the browser asks for it (and `compress` is
+    on: a host that sends files as they are turns it off)."""
+    compress = True
 
     def log_message(self, *args):
         pass
@@ -40,7 +42,7 @@ class Host(http.server.SimpleHTTPRequestHandler):
     def send_head(self):
         path = self.translate_path(self.path)
         kind = self.guess_type(path)
-        zipped = "gzip" in self.headers.get("Accept-Encoding", "")
+        zipped = self.compress and "gzip" in self.headers.get("Accept-Encoding", "")
         text = kind.startswith("text/") or kind in ("application/javascript",
                                                    "application/manifest+json", "image/svg+xml")
         if not (zipped and text and os.path.isfile(path)):
@@ -68,7 +70,7 @@ def lighthouse_cli():
     sys.exit("lighthouse.py: Lighthouse not found in NODE_PATH (scripts/web.sh installs it)")
 
 
-def audit(url, report=None):
+def audit(url, report=None, categories=CATEGORIES):
     chrome = os.environ.get("CHROME_PATH") or shutil.which("chromium") or "/usr/bin/chromium"
     profile = tempfile.mkdtemp(prefix="kvz-lighthouse-")
     out = os.path.join(profile, "report.json")
@@ -79,7 +81,7 @@ def audit(url, report=None):
     try:
         subprocess.run(
             ["node", lighthouse_cli(), url, "--quiet", "--output=json", f"--output-path={out}",
-             f"--only-categories={','.join(CATEGORIES)}", f"--chrome-flags={flags}",
+             f"--only-categories={','.join(categories)}", f"--chrome-flags={flags}",
              "--locale=en-US"],
             check=True, env=dict(os.environ, CHROME_PATH=chrome), timeout=300)
         with open(out, encoding="utf-8") as f:
@@ -91,19 +93,19 @@ def audit(url, report=None):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def audit_once_more_if_it_failed(url, report=None):
+def audit_once_more_if_it_failed(url, report=None, categories=CATEGORIES):
     """An audit, and a second one where the first could not measure the page (Lighthouse
     gives no score then: its browser timed out or crashed on a machine busy with other work);
     a score below the mark is never run again."""
     try:
-        result = audit(url, report)
-        if all(result["categories"][c]["score"] is not None for c in CATEGORIES):
+        result = audit(url, report, categories)
+        if all(result["categories"][c]["score"] is not None for c in categories):
             return result
         why = (result.get("runtimeError") or {}).get("message", "no score")
     except (subprocess.SubprocessError, OSError, ValueError) as error:
         why = str(error)
     print(f"Lighthouse could not measure the page ({why}); once more", flush=True)
-    return audit(url, report)
+    return audit(url, report, categories)
 
 
 def failing(result, category):

@@ -8,7 +8,9 @@ a desktop's size (1280 × 800), a tablet's (768 × 1024) and two phones' (360 ×
 390 × 844, touch where the engine's driver has it).
 """
 
+import base64
 import contextlib
+import hashlib
 import json
 import os
 import sys
@@ -206,6 +208,16 @@ class PageTest(unittest.TestCase):
         cls.b.resize(*size)
 
     def setUp(self):
+        # A box that the last test closed gives its step of the tab's history back
+        # (history.back(), which the browser does a moment later): the page is opened anew
+        # once that is done, or the step back would take the tab from the new page. (A box
+        # the last test left open keeps its step, and nothing is pending.)
+        try:
+            self.b.until("return !(history.state && history.state.kvzBox) "
+                         "|| document.querySelector('dialog[open]') !== null",
+                         "the last box's step of history given back")
+        except Exception:  # a browser whose page is gone: a new session follows below
+            pass
         for attempt in range(2):
             try:
                 self.b.load("file://" + PAGE)
@@ -454,7 +466,107 @@ class Printed:
             self.assertNotIn(absent, words)
 
 
-class DesktopPage(BillTables, Printed, PageTest):
+class BackClosesABox:
+    """A phone's Back, or the browser's, with a box open."""
+
+    def test_back_closes_a_box(self):
+        """The browser's Back closes an open box and stays on the page, with its bill and the
+        focus where the box's own way out leaves it; Forward does not open the box again."""
+        # Opened from another page, so that Back has somewhere to leave to (Firefox's first
+        # page of a tab takes the place of its blank one).
+        self.b.open("about:blank")
+        self.b.load("file://" + PAGE)
+        for button, box in (("ButtonVersion", "MessageBox"), ("ButtonAbout", "MessageBox"),
+                            ("ButtonThesi", "PositionWindow")):
+            with self.subTest(button):
+                url = self.js("return location.href")
+                self.press_on(button)
+                self.b.until(f"return kvzShown(document.getElementById('{box}'))", box)
+                self.b.back()
+                self.wait_closed(box)
+                self.settle()
+                self.assertEqual(self.js("return location.href"), url)
+                self.assertEqual(self.text("LabelSumAll"), TOTAL)
+                self.assertEqual(self.focused(), button)
+                self.b.forward()
+                self.settle()
+                self.settle()
+                self.assertFalse(self.box_open(box))
+                self.assertEqual(self.js("return location.href"), url)
+        # With no box open, Back leaves the page, as before.
+        self.js("window.kvzThisPage = true")
+        self.b.back()
+        self.b.until("return window.kvzThisPage === undefined", "Back did not leave the page")
+
+
+class OpenedAgain:
+    """A page that a household leaves and comes back to by Back is whole: the form as it was
+    left with its bill (the back/forward cache keeps the page), or the start form with the
+    start bill (the page opened again), never some controls given back and others not."""
+
+    def state(self):
+        return self.js("""
+            const $ = (id) => document.getElementById(id);
+            return [$('EditDayKWH').value, $('EditNightKWH').value, $('EditDays').value,
+                    $('ComboBoxKVA').selectedIndex, $('ComboBoxFPA').selectedIndex,
+                    $('RadioButton1').checked];""")
+
+    def test_a_page_opened_again_is_whole(self):
+        self.b.open("about:blank")
+        self.b.load("file://" + PAGE)
+        start = (self.state(), self.amounts())
+        self.press_on("RadioButton2")
+        for name in ("ComboBoxKVA", "ComboBoxFPA"):
+            self.js("""const list = document.getElementById(arguments[0]);
+                       list.focus();
+                       list.selectedIndex = 2;
+                       list.dispatchEvent(new Event('change', {bubbles: true}));""", name)
+        self.press_on("EditDayKWH")
+        self.settle()
+        self.b.type("800")
+        self.b.press("Enter")
+        self.settle()
+        left = (self.state(), self.amounts())
+        self.assertNotEqual(left, start)
+        self.b.open("about:blank")
+        self.b.back()
+        self.b.until("return document.getElementById('EditDayKWH') !== null && "
+                     "document.documentElement.dataset.ready", "the page again")
+        self.settle()
+        self.assertIn((self.state(), self.amounts()), [start, left])
+
+
+class HintsHeard:
+    """What a screen reader is given of each hint of the form (its tooltips), as the engine's
+    accessibility tree holds it. Chromium only: the tree is read through its DevTools."""
+
+    def test_hints_reach_a_screen_reader(self):
+        if ENGINE != "chromium":
+            self.skipTest("the accessibility tree is read through Chromium's DevTools")
+        import xml.etree.ElementTree as ET
+
+        form = ET.parse(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                     "ui", "FormKVZ_Calcs.ui"))
+        hints = {w.get("name"): w.find("property[@name='toolTip']/string").text
+                 for w in form.iter("widget") if w.find("property[@name='toolTip']") is not None}
+        hints = {name: hint for name, hint in hints.items() if "{" not in hint}
+        self.assertIn("EditDayKWH", hints)
+        d = self.b.driver
+        d.execute_cdp_cmd("Accessibility.enable", {})
+        root = d.execute_cdp_cmd("DOM.getDocument", {})["root"]["nodeId"]
+        unheard = {}
+        for name, hint in hints.items():
+            node = d.execute_cdp_cmd("DOM.querySelector", {"nodeId": root,
+                                                           "selector": f"#{name}"})["nodeId"]
+            ax = d.execute_cdp_cmd("Accessibility.getPartialAXTree",
+                                   {"nodeId": node, "fetchRelatives": False})["nodes"][0]
+            heard = " ".join((ax.get(k) or {}).get("value", "") for k in ("name", "description"))
+            if hint not in heard:
+                unheard[name] = heard
+        self.assertEqual(unheard, {})
+
+
+class DesktopPage(BillTables, Printed, BackClosesABox, OpenedAgain, HintsHeard, PageTest):
 
     def test_start(self):
         # The first bill is there at once, without the form's sample figures; the day field
@@ -576,7 +688,8 @@ class DesktopPage(BillTables, Printed, PageTest):
     def test_screen_reader_told_each_new_bill(self):
         # The live region says the total as drawn, once per bill that changes it, with the
         # night field's change of state, as the window's notification does; a bill that
-        # changes nothing, or one an error box refuses, says nothing.
+        # changes nothing, or one an error box refuses, says nothing; the bill that mends a
+        # slip is said.
         self.b.read("""
             window.kvzSaid = [];
             const notice = document.getElementById('SpokenNotice');
@@ -604,6 +717,12 @@ class DesktopPage(BillTables, Printed, PageTest):
         self.assertEqual(self.wait_box(), ERRORS["EditDays"])
         self.close_box_with("Enter")
         self.assertEqual(len(said()), 2, "a refused bill was said")
+        # The slip mended back to the last good number: the bill, the one before the slip, is
+        # said again, so that the mend is heard taken.
+        self.type_over("EditDays", "125")
+        self.b.press("Enter")
+        self.b.until("return window.kvzSaid.length === 3", "nothing said after the mend")
+        self.assertEqual(said()[2].strip(), self.text("LabelSumAll"))
 
     def click_look(self, times=1, shift=False):
         """Clicks on Look, each click at another place of the button than the one before,
@@ -972,10 +1091,11 @@ class PageBeforeTheBill(unittest.TestCase):
         self.assertEqual(b.js("return kvzErrors"), [])
 
 
-class PhonePage(BillTables, Printed, PageTest):
+class PhonePage(BillTables, Printed, BackClosesABox, HintsHeard, PageTest):
     """The page on a phone held upright: one column, read and touched without zooming."""
     phone = True
     size = (360, 800)
+
     one_column = True
 
     @classmethod
@@ -993,6 +1113,24 @@ class PhonePage(BillTables, Printed, PageTest):
             const field = getComputedStyle(document.getElementById('EditDayKWH'));
             const wide = Math.min(document.documentElement.clientWidth, 1100);
             return Math.abs(form.width - wide) < 1 && parseFloat(field.fontSize) >= 16;""")
+
+    def test_focus_rings_of_two_pixels(self):
+        # With a keyboard on a phone or a tablet (Tab round the form), each control shows its
+        # focus with a ring of at least 2 px as drawn: the control's own, or an option's
+        # caption's.
+        self.focus("EditDayKWH")
+        thin = {}
+        for name in TAB_ORDER:
+            self.b.press("Tab")
+            self.assertEqual(self.focused(), name)
+            ring = self.js("""
+                const e = document.activeElement;
+                const drawn = e.type === 'radio' ? e.nextElementSibling : e;
+                const s = getComputedStyle(drawn);
+                return [s.outlineStyle, parseFloat(s.outlineWidth)];""")
+            if ring[0] == "none" or ring[1] < 2:
+                thin[name] = ring
+        self.assertEqual(thin, {})
 
     def test_flowing_layout(self):
         self.assertTrue(self.flowing())
@@ -1500,6 +1638,8 @@ class ServedFolder(unittest.TestCase):
     visit it. The folder is the class's `serving`, read at each request. Chromium only: its
     driver can take the network away."""
     serving = None
+    wait_for_load = True  # False: the driver answers while a page loads
+    asked = None  # the paths the host was asked for, in order
 
     @classmethod
     def setUpClass(cls):
@@ -1508,9 +1648,15 @@ class ServedFolder(unittest.TestCase):
         import http.server
         import threading
 
+        cls.asked = []
+
         class Host(http.server.SimpleHTTPRequestHandler):
             def __init__(self, *args, **kwargs):
                 super().__init__(*args, directory=cls.serving, **kwargs)
+
+            def send_head(self):
+                cls.asked.append(self.path)
+                return super().send_head()
 
             def log_message(self, *args):
                 pass
@@ -1518,7 +1664,7 @@ class ServedFolder(unittest.TestCase):
         cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Host)
         threading.Thread(target=cls.server.serve_forever, daemon=True).start()
         cls.url = f"http://127.0.0.1:{cls.server.server_address[1]}/index.html"
-        cls.b = browsers.start("chromium")
+        cls.b = browsers.start("chromium", wait_for_load=cls.wait_for_load)
 
     @classmethod
     def tearDownClass(cls):
@@ -1546,8 +1692,13 @@ class ServedPage(ServedFolder):
     def test_works_offline_once_visited(self):
         b, d = self.b, self.b.driver
         self.b.load(self.url)
-        # The worker has taken the page and its files into its cache.
+        # The worker has taken the page and its files into its cache, and the first visit
+        # asked the host for each file once (the worker takes the page's own from the
+        # browser's cache).
         b.js("return navigator.serviceWorker.ready.then(() => true)")
+        asked = list(self.asked)
+        self.assertEqual(sorted(asked), sorted(set(asked)))
+        self.assertIn("/sw.js", asked)
         # The worker controls the pages opened after it took over.
         for _ in range(20):
             if b.js("return navigator.serviceWorker.controller !== null"):
@@ -1557,10 +1708,129 @@ class ServedPage(ServedFolder):
         self.assertTrue(b.js("return navigator.serviceWorker.controller !== null"))
         self.server.shutdown()  # the host is gone
         with self.offline():
-            self.b.load(self.url)
-            self.assertEqual(b.text("LabelSumAll"), TOTAL)
+            # The page, by its own address and by its folder's.
+            for url in (self.url, self.url.rsplit("/", 1)[0] + "/"):
+                self.b.load(url)
+                self.assertEqual(b.text("LabelSumAll"), TOTAL)
             manifest = b.js("return document.querySelector('link[rel=manifest]').href")
             self.assertTrue(manifest.endswith("/manifest.webmanifest"))
+
+
+class SlowFirstVisit(ServedFolder):
+    """A household's first visit on a slow phone (Chromium's mobile emulation at 360 x 800 with
+    touch, 400 ms of latency, 400 kbit/s, the processor slowed four times): the form takes a
+    tap and keys from the first frame it is drawn in, and a number typed over the day field
+    at any moment of the loading is the number billed, never one typed beside the start
+    value."""
+    serving = os.path.dirname(PAGE) if PAGE else None
+    wait_for_load = False
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        d = cls.b.driver
+        cls.b.resize(360, 800, phone=True)
+        d.execute_cdp_cmd("Network.enable", {})
+        # Every visit a first one: no worker answers, and the caches are emptied before it.
+        d.execute_cdp_cmd("Network.setBypassServiceWorker", {"bypass": True})
+
+    def cdp(self, command, **params):
+        return self.b.driver.execute_cdp_cmd(command, params)
+
+    def slow(self, on):
+        self.cdp("Network.emulateNetworkConditions", offline=False, latency=400 if on else 0,
+                 downloadThroughput=50_000 if on else -1, uploadThroughput=50_000 if on else -1)
+        self.cdp("Emulation.setCPUThrottlingRate", rate=4 if on else 1)
+
+    def touch(self, x, y, hold=0.0):
+        self.cdp("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y}])
+        if hold:
+            time.sleep(hold)  # a long press is a press held this long
+        self.cdp("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def key(self, key):
+        code = {"Enter": ("Enter", 13, "\r"), "Tab": ("Tab", 9, "")}.get(key)
+        code = code or (f"Digit{key}", ord(key), key)
+        for kind in ("keyDown", "keyUp"):
+            self.cdp("Input.dispatchKeyEvent", type=kind, key=key, code=code[0],
+                     windowsVirtualKeyCode=code[1], **({"text": code[2]} if kind == "keyDown"
+                                                        and code[2] else {}))
+
+    def phase(self):
+        return self.b.js("""
+            if (document.documentElement.dataset.ready) return 'ready';
+            if (performance.getEntriesByName('kvz-script').length) return "after the page's script";
+            return "before the page's script";""")
+
+    def visit(self, after, way):
+        """A first visit: the day field taken `after` seconds past the first frame it is drawn
+        in (None: once the page is ready) by `way`, 800 typed and Enter. Gives what the page
+        was at when the field was taken."""
+        b = self.b
+        self.slow(False)
+        self.cdp("Network.clearBrowserCache")
+        self.cdp("Storage.clearDataForOrigin", origin=self.url.rsplit("/", 1)[0],
+                 storageTypes="all")
+        b.open("about:blank")
+        b.until("return location.href === 'about:blank' && document.readyState === 'complete'")
+        self.slow(True)
+        b.open(self.url)
+        # The first frame with the field in it: a frame's callbacks, then the task after it.
+        spot = b.until("""
+            const e = document.getElementById('EditDayKWH');
+            if (location.href !== arguments[0] || !kvzShown(e)) return null;
+            return new Promise((done) => requestAnimationFrame(() => setTimeout(() => {
+                const r = e.getBoundingClientRect();
+                const x = Math.round(r.left + r.width / 2), y = Math.round(r.top + r.height / 2);
+                done(document.elementFromPoint(x, y) === e ? [x, y] : null);
+            }, 0)));""", "the day field drawn", self.url)
+        if after is None:
+            b.until("return document.documentElement.dataset.ready", "the page ready")
+        elif after:
+            time.sleep(after)  # the moment of the loading that the visit is about
+        phase = self.phase()
+        if way == "Tab":
+            for _ in range(6):
+                self.key("Tab")
+                if b.js("return document.activeElement.id") == "EditDayKWH":
+                    break
+        else:
+            self.touch(*spot, hold=1.0 if way == "long press" else 0.0)
+            if way == "double tap":
+                self.touch(*spot)
+        for digit in "800":
+            self.key(digit)
+        self.key("Enter")
+        b.until("return document.documentElement.dataset.ready", "the page ready")
+        self.slow(False)
+        b.until("return new Promise((done) => setTimeout(() => requestAnimationFrame("
+                "() => setTimeout(() => done(true), 0)), 0))")
+        return phase
+
+    def test_typed_at_any_moment_of_loading(self):
+        seen = []
+        moments = [(0, "tap"), (0.25, "tap"), (0.5, "tap"), (1.0, "tap"), (2.0, "tap"),
+                   (None, "tap"), (0, "long press"), (0, "double tap"), (0, "Tab")]
+        for after, way in moments:
+            with self.subTest(after=after, way=way):
+                phase = self.visit(after, way)
+                seen.append(phase)
+                print(f"chromium: {way} {'once ready' if after is None else f'at +{after} s'}"
+                      f" of the first frame: {phase}", file=sys.stderr)
+                drawn = self.b.read("""
+                    const e = document.getElementById('EditDayKWH');
+                    return [e.value, document.activeElement === e, e.selectionStart === 0
+                            && e.selectionEnd === e.value.length,
+                            kvzShown(document.getElementById('MessageBox'))];""")
+                self.assertEqual(drawn, ["800", True, True, False])
+                self.assertEqual(dict(zip(LABELS, self.b.read("""
+                    return arguments[0].map((name) => {
+                        const text = kvzText(document.getElementById(name));
+                        return text === null ? '-' : text.split(': ').pop();
+                    });""", LABELS))), dict(zip(LABELS, DAY_800)))
+        # The visits met the form before the page's script ran, after it, and ready.
+        self.assertEqual(set(seen), {"before the page's script", "after the page's script",
+                                     "ready"})
 
 
 class ReturningHousehold(ServedFolder):
@@ -1586,14 +1856,22 @@ class ReturningHousehold(ServedFolder):
             target = os.path.join(cls.folder, version)
             shutil.copytree(os.path.dirname(PAGE), target)
             if version == "2":
-                # The next release: another page, so another worker's cache.
-                for name, old, new in (("index.html", r'(<meta name="generator" content="[^"]*)',
-                                        r"\1 (2)"), ("sw.js", r"(const CACHE = '[^']*)", r"\1-2")):
-                    path = os.path.join(target, name)
-                    with open(path, encoding="utf-8") as f:
-                        text = f.read()
-                    with open(path, "w", encoding="utf-8") as f:
-                        f.write(re.sub(old, new, text, count=1))
+                # The next release: another page, so another worker's cache, which knows the
+                # new page by its digest.
+                path = os.path.join(target, "index.html")
+                with open(path, encoding="utf-8") as f:
+                    page = re.sub(r'(<meta name="generator" content="[^"]*)', r"\1 (2)",
+                                  f.read(), count=1)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(page)
+                digest = base64.b64encode(hashlib.sha256(page.encode("utf-8")).digest()).decode()
+                path = os.path.join(target, "sw.js")
+                with open(path, encoding="utf-8") as f:
+                    worker = re.sub(r"(const CACHE = '[^']*)", r"\1-2", f.read(), count=1)
+                worker = re.sub(r'("\./index\.html": ")[^"]*', lambda m: m.group(1) + "sha256-"
+                                + digest, worker, count=1)
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(worker)
             for name in os.listdir(target):
                 os.utime(os.path.join(target, name), (released, released))
         cls.serving = os.path.join(cls.folder, "1")
