@@ -500,9 +500,10 @@ class BackClosesABox:
 
 
 class OpenedAgain:
-    """A page that a household leaves and comes back to by Back is whole: the form as it was
-    left with its bill (the back/forward cache keeps the page), or the start form with the
-    start bill (the page opened again), never some controls given back and others not."""
+    """A page that a household leaves and comes back to by Back, or reloads, is whole: the
+    form as it was left with its bill (the back/forward cache kept the page), or the start
+    form with the start bill (the page opened anew), never some controls given back and others
+    not. A reload is a coming back without the back/forward cache in every engine."""
 
     def state(self):
         return self.js("""
@@ -512,28 +513,40 @@ class OpenedAgain:
                     $('RadioButton1').checked];""")
 
     def test_a_page_opened_again_is_whole(self):
-        self.b.open("about:blank")
-        self.b.load("file://" + PAGE)
-        start = (self.state(), self.amounts())
-        self.press_on("RadioButton2")
-        for name in ("ComboBoxKVA", "ComboBoxFPA"):
-            self.js("""const list = document.getElementById(arguments[0]);
-                       list.focus();
-                       list.selectedIndex = 2;
-                       list.dispatchEvent(new Event('change', {bubbles: true}));""", name)
-        self.press_on("EditDayKWH")
-        self.settle()
-        self.b.type("800")
-        self.b.press("Enter")
-        self.settle()
-        left = (self.state(), self.amounts())
-        self.assertNotEqual(left, start)
-        self.b.open("about:blank")
-        self.b.back()
-        self.b.until("return document.getElementById('EditDayKWH') !== null && "
-                     "document.documentElement.dataset.ready", "the page again")
-        self.settle()
-        self.assertIn((self.state(), self.amounts()), [start, left])
+        for way in ("Back", "reload"):
+            with self.subTest(way):
+                self.b.open("about:blank")
+                self.b.load("file://" + PAGE)
+                start = (self.state(), self.amounts())
+                self.press_on("RadioButton2")
+                for name in ("ComboBoxKVA", "ComboBoxFPA"):
+                    self.js("""const list = document.getElementById(arguments[0]);
+                               list.focus();
+                               list.selectedIndex = 2;
+                               list.dispatchEvent(new Event('change', {bubbles: true}));""", name)
+                self.press_on("EditDayKWH")
+                self.settle()
+                self.b.type("800")
+                self.b.press("Enter")
+                self.settle()
+                left = (self.state(), self.amounts())
+                self.assertNotEqual(left, start)
+                self.js("window.kvzLeftHere = true")
+                if way == "Back":
+                    self.b.open("about:blank")
+                    self.b.back()
+                else:
+                    self.js("location.reload()")
+                self.b.until("return document.getElementById('EditDayKWH') !== null && "
+                             "document.documentElement.dataset.ready && "
+                             "(arguments[0] === 'Back' || !window.kvzLeftHere)",
+                             "the page again", way)
+                self.settle()
+                kept = self.js("return window.kvzLeftHere === true")
+                print(f"{ENGINE}: after {way} the page was "
+                      f"{'kept by the back/forward cache' if kept else 'opened anew'}",
+                      file=sys.stderr)
+                self.assertIn((self.state(), self.amounts()), [start, left])
 
 
 class HintsHeard:
