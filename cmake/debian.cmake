@@ -35,8 +35,58 @@ add_custom_target(kvz_debian_docs ALL
 install(FILES ${kvz_doc_dir}/copyright ${kvz_doc_dir}/changelog.gz
               ${kvz_doc_dir}/changelog.Debian.gz
         DESTINATION ${kvz_docdir})
-install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvz-calcs)
+
+# The package's own apt source, with the key that signs the repository and unattended-upgrades'
+# leave to upgrade from it, so that a household that installed the package by any path gets
+# every new version, signed by that key, with the system's own updates. The keyring is the
+# release's (scripts/release-key.sh makes it; scripts/deb.sh passes it); a package built
+# without one carries no source. The source is the one the repository publishes for a
+# household that wants it without the package (scripts/apt-repo.sh writes both from
+# resources/debian/kvz-calcs.sources.in); the files in /etc are the household's to change
+# (conffiles), and go on purge.
+set(KVZ_APT_KEYRING "" CACHE FILEPATH
+    "The release's public OpenPGP keyring for the package's apt source (empty: no source)")
+set(kvz_control_extra)
+if(KVZ_APT_KEYRING)
+    if(KVZ_DEBIAN_REVISION MATCHES "~deb12$")
+        set(kvz_apt_suite bookworm)
+    elseif(KVZ_DEBIAN_REVISION MATCHES "~deb13$")
+        set(kvz_apt_suite trixie)
+    else()
+        message(FATAL_ERROR "KVZ_APT_KEYRING: the revision ${KVZ_DEBIAN_REVISION} names no "
+                            "Debian release (~deb12, ~deb13) for the source's suite")
+    endif()
+    if(NOT EXISTS ${KVZ_APT_KEYRING})
+        message(FATAL_ERROR "KVZ_APT_KEYRING: no file ${KVZ_APT_KEYRING}")
+    endif()
+    set(kvz_apt_dir ${KVZ_GENERATED_DIR}/apt)
+    file(READ ${PROJECT_SOURCE_DIR}/resources/debian/kvz-calcs.sources.in kvz_source)
+    string(REPLACE "@URIS@" "${KVZ_HOMEPAGE}apt/" kvz_source "${kvz_source}")
+    string(REPLACE "@SUITE@" "${kvz_apt_suite}" kvz_source "${kvz_source}")
+    file(WRITE ${kvz_apt_dir}/kvz-calcs.sources "${kvz_source}")
+    file(WRITE ${kvz_apt_dir}/conffiles
+         "/etc/apt/apt.conf.d/52kvz-calcs-unattended-upgrades\n"
+         "/etc/apt/sources.list.d/kvz-calcs.sources\n")
+    install(FILES ${KVZ_APT_KEYRING} DESTINATION ${CMAKE_INSTALL_DATADIR}/keyrings
+            RENAME kvz-calcs.gpg)
+    install(FILES ${kvz_apt_dir}/kvz-calcs.sources DESTINATION /etc/apt/sources.list.d)
+    install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/unattended-upgrades.conf
+            DESTINATION /etc/apt/apt.conf.d RENAME 52kvz-calcs-unattended-upgrades)
+    set(kvz_control_extra ${kvz_apt_dir}/conffiles
+        ${PROJECT_SOURCE_DIR}/resources/debian/preinst
+        ${PROJECT_SOURCE_DIR}/resources/debian/postrm)
+endif()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA "${kvz_control_extra}")
+# Lintian's overrides, each with its reason beside it; those of the apt source only where the
+# package has one (an override that nothing needs is a finding of its own).
+file(READ ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides kvz_overrides)
+if(KVZ_APT_KEYRING)
+    file(READ ${PROJECT_SOURCE_DIR}/resources/debian/lintian-overrides-apt kvz_apt_overrides)
+    string(APPEND kvz_overrides "${kvz_apt_overrides}")
+endif()
+file(WRITE ${KVZ_GENERATED_DIR}/lintian/kvz-calcs "${kvz_overrides}")
+install(FILES ${KVZ_GENERATED_DIR}/lintian/kvz-calcs
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides)
 
 set(CPACK_GENERATOR DEB)
 if(CMAKE_CROSSCOMPILING)

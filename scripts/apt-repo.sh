@@ -2,32 +2,41 @@
 # Makes the signed apt repository of the Debian packages, and signs the downloads' checksums,
 # with the release key: what lets a household's apt bring every update, and anyone check that
 # a download is the one that was published.
-# Usage: scripts/apt-repo.sh REPO NEXT [--sums FILE] DEB...
+# Usage: scripts/apt-repo.sh REPO NEXT [--sums FILE] [--keyring FILE] [--after PUBLISHED] DEB...
 #   REPO   the repository to publish (scripts/release.sh: dist/apt): one suite per Debian
 #          release, bookworm and trixie (the packages' revisions ~deb12 and ~deb13), each with
 #          the architectures of its packages; dists/SUITE/InRelease and Release.gpg signed;
-#          kvz-calcs.gpg, the public key in binary form for /etc/apt/keyrings/; and
-#          sources/SUITE/kvz-calcs.sources, the deb822 source that names both (the README's
-#          commands fetch them)
-#   NEXT   for the checks only, never published: the same repository with each package
-#          rebuilt as the next revision (1.8.0-2~deb13 after 1.8.0-1~deb13), which apt
-#          upgrade must bring, signed with a throwaway rehearsal key of its own (never the
-#          release key, which signs only what a release built: NEXT's kvz-calcs.gpg is the
-#          rehearsal key's public part, which the check trusts in its root alone), and
-#          wrong-key.gpg, another key's public part, with which apt update must refuse the
-#          repository
-#   --sums FILE   FILE.asc beside FILE: its detached signature, ASCII-armoured
+#          kvz-calcs.gpg, the keyring the packages ship (binary, as Signed-By takes it); and
+#          sources/SUITE/kvz-calcs.sources, the deb822 source the packages ship, for a
+#          household that wants the repository without the package (the README)
+#   NEXT   for the checks only, never published: a rehearsal of the releases after this one,
+#          each package rebuilt with a higher revision and another keyring in it, signed by
+#          throwaway rehearsal keys of its own (never the release key, which signs only what
+#          a release built): n/ (revision 2, trusting the old key O, signed by O), n1/ (3,
+#          trusting O and the new key W, signed by O), n2/ (4, trusting W and a key E that has
+#          expired, signed by W), n2-mended/ (revision 4 again, other bytes, made from the
+#          same commit), earlier/ (5, made as if from a commit an hour older), each of these
+#          two after the one before it (--after); stranger/ (6, signed by a key that no
+#          package ships) and expired/ (6, signed by E)
+#   --sums FILE      FILE.asc beside FILE: its detached signature, ASCII-armoured
+#   --keyring FILE   the keyring the packages ship (scripts/release-key.sh); default: the
+#                    signing key's public part
+#   --after PUBLISHED   the repository as it is published now (a copy of it, or its dists/
+#                    with each suite's InRelease): each suite's Date goes past the published
+#                    one's, so that apt takes the new lists (a host answers a file that is
+#                    not newer "not modified", and apt keeps lists dated later than new ones)
 # The key: KVZ_RELEASE_KEY names a file holding the release's OpenPGP secret key, and
 # KVZ_RELEASE_KEY_PASS_FILE a file holding its passphrase, if it has one. They are imported
 # into a keyring of this run's own, deleted at the end; no key, passphrase or keyring is
-# written anywhere else or printed. Without KVZ_RELEASE_KEY a throwaway key is made for the
-# run, and the signatures are for testing only (said loudly); its secret part is deleted with
-# the run's keyring.
+# written anywhere else or printed. KVZ_RELEASE_KEY_THROWAWAY=1 says that the key is
+# scripts/release-key.sh's throwaway. Without KVZ_RELEASE_KEY a throwaway key is made for the
+# run. Either way the signatures are for testing only (said loudly).
 # Signing is GnuPG's (gpg): the tool apt has verified its repositories with for decades and the
 # one a Windows user has in Gpg4win; the signatures are Ed25519 over SHA-512, which Debian 12's
 # gpgv and Debian 13's sqv both accept.
-# Reproducible: the repository's files are the same bytes from the same commit, packages and
-# key: SOURCE_DATE_EPOCH (default: the commit's time) is the Release files' date and every
+# Reproducible: the repository's files are the same bytes from the same commit, packages, key
+# and published repository: SOURCE_DATE_EPOCH (default: the commit's time), or the second
+# after the published Date where that is later, is the Release files' date and every
 # signature's time, and an Ed25519 signature is a function of the key, the time and the text.
 # Only a throwaway key's signatures differ from run to run, as the key does.
 set -euo pipefail
@@ -38,12 +47,16 @@ usage() { echo "usage: scripts/apt-repo.sh REPO NEXT [--sums FILE] DEB..." >&2; 
 [ $# -ge 3 ] || usage
 out=$1 next=$2
 shift 2
-sums=
-if [ "$1" = --sums ]; then
-    [ $# -ge 3 ] || usage
-    sums=$2
-    shift 2
-fi
+sums='' shipped='' after=''
+while [ $# -gt 0 ]; do
+    case $1 in
+    --sums) [ $# -ge 2 ] || usage; sums=$2; shift 2 ;;
+    --keyring) [ $# -ge 2 ] || usage; shipped=$2; shift 2 ;;
+    --after) [ $# -ge 2 ] || usage; after=$2; shift 2 ;;
+    --*) usage ;;
+    *) break ;;
+    esac
+done
 [ $# -gt 0 ] || usage
 for tool in apt-ftparchive gpg dpkg-deb; do
     command -v "$tool" >/dev/null || { echo "$tool is missing (Debian: apt-utils, gpg, dpkg)" >&2; exit 2; }
@@ -73,6 +86,9 @@ if [ -n "${KVZ_RELEASE_KEY:-}" ]; then
     [ -z "${KVZ_RELEASE_KEY_PASS_FILE:-}" ] || passphrase=(--passphrase-file "$KVZ_RELEASE_KEY_PASS_FILE")
     gpg --batch --quiet --no-tty --import "$KVZ_RELEASE_KEY" 2>/dev/null \
         || { echo "scripts/apt-repo.sh: KVZ_RELEASE_KEY holds no key gpg can import" >&2; exit 1; }
+    if [ "${KVZ_RELEASE_KEY_THROWAWAY:-}" = 1 ]; then
+        echo "scripts/apt-repo.sh: signed with scripts/release-key.sh's THROWAWAY key: FOR TESTING ONLY" >&2
+    fi
 else
     cat >&2 <<'WARNING'
 ************************************************************************************
@@ -86,10 +102,11 @@ WARNING
         --quick-generate-key "KVZ_Calcs test release, throwaway <$contact>" ed25519 sign never \
         2>/dev/null
 fi
-fpr=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-created=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "sec" { print $6; exit }')
+fpr=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+created=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $6; exit }')
+expires=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $7; exit }')
 [ -n "$fpr" ] || { echo "scripts/apt-repo.sh: no secret key to sign with" >&2; exit 1; }
-# A signature cannot be older than its key.
+# A signature cannot be older than its key (make_repo sets the time of each suite's).
 when=$SOURCE_DATE_EPOCH
 [ "$created" -le "$when" ] || when=$created
 sign() {
@@ -110,10 +127,21 @@ release_of() { # DEB: the Debian release its revision names
     esac
 }
 
-# The repository of the packages given, in DIR.
-make_repo() { # DIR DEB...
-    local dir=$1 deb suite arch archs number
-    shift
+# The seconds since the epoch of the Date of SUITE's InRelease in the published repository
+# PUBLISHED, or nothing where it has none.
+published_date() { # PUBLISHED SUITE
+    local file=$1/dists/$2/InRelease date
+    [ -f "$file" ] || return 0
+    date=$(sed -n 's/^Date: //p' "$file" | sed -n 1p)
+    [ -n "$date" ] || { echo "scripts/apt-repo.sh: $file has no Date" >&2; return 1; }
+    date -u -d "$date" +%s
+}
+
+# The repository of the packages given, in DIR, after the published repository AFTER (or
+# none): signed with the key that $fpr names, at SOURCE_DATE_EPOCH or past AFTER's dates.
+make_repo() { # DIR AFTER KEYRING DEB...
+    local dir=$1 after=$2 keyring=$3 deb suite arch archs number date published
+    shift 3
     rm -rf "$dir"
     mkdir -p "$dir"
     for deb; do
@@ -130,6 +158,18 @@ make_repo() { # DIR DEB...
                 >"$dir/dists/$suite/main/binary-$arch/Packages"
         done
         case $suite in bookworm) number=12 ;; *) number=13 ;; esac
+        date=$SOURCE_DATE_EPOCH
+        if [ -n "$after" ]; then
+            published=$(published_date "$after" "$suite")
+            if [ -n "$published" ] && [ "$date" -le "$published" ]; then
+                echo "$dir: $suite dated $(stamp "$((published + 1))"), a second after the published repository's $(stamp "$published"), not at $(stamp "$date")"
+                date=$((published + 1))
+            fi
+        fi
+        when=$date
+        [ "$created" -le "$when" ] || when=$created
+        # A key that has expired by then (the rehearsal's) signed while it still could.
+        [ -z "$expires" ] || [ "$when" -lt "$expires" ] || when=$((created + 60))
         (cd "$dir/dists/$suite" && apt-ftparchive \
             -o APT::FTPArchive::Release::Origin=KVZ_Calcs \
             -o APT::FTPArchive::Release::Label=KVZ_Calcs \
@@ -138,61 +178,116 @@ make_repo() { # DIR DEB...
             -o "APT::FTPArchive::Release::Architectures=$archs" \
             -o APT::FTPArchive::Release::Components=main \
             -o "APT::FTPArchive::Release::Description=KVZ_Calcs for Debian $number and Raspberry Pi OS on Debian $number" \
-            -o "APT::FTPArchive::Release::Date=$(date -u -R -d "@$SOURCE_DATE_EPOCH")" \
+            -o "APT::FTPArchive::Release::Date=$(date -u -R -d "@$date")" \
             release .) >"$dir/Release.part"
         mv "$dir/Release.part" "$dir/dists/$suite/Release"
         sign --clearsign --output "$dir/dists/$suite/InRelease" "$dir/dists/$suite/Release"
         sign --armor --detach-sign --output "$dir/dists/$suite/Release.gpg" \
             "$dir/dists/$suite/Release"
+        # The source the packages ship (cmake/debian.cmake writes it from the same file).
         mkdir -p "$dir/sources/$suite"
-        printf '%s\n' "Types: deb" "URIs: ${homepage%/}/apt/" "Suites: $suite" \
-            "Components: main" "Signed-By: /etc/apt/keyrings/kvz-calcs.gpg" \
-            >"$dir/sources/$suite/kvz-calcs.sources"
+        sed -e "s|@URIS@|${homepage%/}/apt/|" -e "s|@SUITE@|$suite|" \
+            "$repo_root/resources/debian/kvz-calcs.sources.in" >"$dir/sources/$suite/kvz-calcs.sources"
+        find "$dir/dists/$suite" "$dir/pool/$suite" "$dir/sources/$suite" -exec touch -h -d "@$date" {} +
     done
-    gpg --batch --export "$fpr" >"$dir/kvz-calcs.gpg"
-    find "$dir" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+    if [ -n "$keyring" ]; then
+        cp "$keyring" "$dir/kvz-calcs.gpg"
+    else
+        gpg --batch --export "$fpr" >"$dir/kvz-calcs.gpg"
+    fi
+    touch -h -d "@$SOURCE_DATE_EPOCH" "$dir/kvz-calcs.gpg" "$dir" "$dir/dists" "$dir/pool" "$dir/sources"
 }
 
-make_repo "$out" "$@"
+make_repo "$out" "$after" "$shipped" "$@"
 echo "$out: signed by $fpr"
 
-# The next revision of each package, for the checks: the same files, a version one higher.
+# --- the rehearsal of the releases after this one, for the checks ---------------------------
+# Each package again with another revision and another keyring in it (its file list's sums
+# made anew), and, for "mended", another byte in a file of its documents.
+release_signer=("$GNUPGHOME" "$fpr" "$when" "$created" "$expires" "${passphrase[@]}")
+sums_when=$when
 work=$(mktemp -d "$keys/next.XXXXXX")
-rebuilt=()
-for deb; do
-    rm -rf "$work/tree"
-    dpkg-deb -R "$deb" "$work/tree"
-    sed -i 's/^\(Version: .*\)-1\(~deb[0-9]*\)$/\1-2\2/' "$work/tree/DEBIAN/control"
-    name=$(basename "$deb")
-    name=${name/-1~deb/-2~deb}
-    dpkg-deb --root-owner-group -b "$work/tree" "$work/$name" >/dev/null
-    rebuilt+=("$work/$name")
-done
-# Signed with a rehearsal key made for it, so that nothing the release key signs names a
-# revision that no release built.
-release_signer=("$GNUPGHOME" "$fpr" "$when" "${passphrase[@]}")
-GNUPGHOME=$keys/rehearsal
-mkdir -m 700 "$GNUPGHOME"
-gpg --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
-    --faked-system-time "$(stamp "$SOURCE_DATE_EPOCH")!" \
-    --quick-generate-key "KVZ_Calcs upgrade rehearsal, throwaway <$contact>" ed25519 sign never \
-    2>/dev/null
-fpr=$(gpg --batch --with-colons --list-secret-keys | awk -F: '$1 == "fpr" { print $10; exit }')
-passphrase=(--passphrase "")
-# Published a minute later, as a later build is: a host answers a repository unchanged since
-# apt's last visit with "not modified", whatever it now holds.
-when=$((SOURCE_DATE_EPOCH + 60))
-SOURCE_DATE_EPOCH=$when make_repo "$next" "${rebuilt[@]}"
-GNUPGHOME=${release_signer[0]} fpr=${release_signer[1]} when=${release_signer[2]}
-passphrase=("${release_signer[@]:3}")
-# Another key, whose public part apt must not take for this repository's.
-GNUPGHOME=$keys/wrong
-mkdir -m 700 "$GNUPGHOME"
-gpg --homedir "$GNUPGHOME" --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
-    --quick-generate-key "not KVZ_Calcs <wrong@example.org>" ed25519 sign never 2>/dev/null
-gpg --homedir "$GNUPGHOME" --batch --export >"$next/wrong-key.gpg"
-GNUPGHOME=$keys/release
-echo "$next: the next revision, for the checks only, signed by a rehearsal key"
+repack() { # REVISION KEYRING MENDED DEB...: the rebuilt packages' paths
+    local revision=$1 keyring=$2 mended=$3 deb name tree
+    shift 3
+    for deb; do
+        tree=$work/tree
+        rm -rf "$tree"
+        dpkg-deb -R "$deb" "$tree"
+        if [ ! -f "$tree/usr/share/keyrings/kvz-calcs.gpg" ]; then
+            echo "scripts/apt-repo.sh: $deb carries no apt source (built without KVZ_APT_KEYRING)" >&2
+            return 1
+        fi
+        cp "$keyring" "$tree/usr/share/keyrings/kvz-calcs.gpg"
+        [ "$mended" = no ] || echo "mended" >>"$tree/usr/share/doc/kvz-calcs/copyright"
+        (cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | LC_ALL=C sort -z \
+            | xargs -0 md5sum) >"$tree/DEBIAN/md5sums"
+        sed -i "s/^\(Version: .*\)-1\(~deb[0-9]*\)\$/\1-$revision\2/" "$tree/DEBIAN/control"
+        name=$(basename "$deb")
+        name=${name/-1~deb/-$revision~deb}
+        mkdir -p "$work/$revision-$mended"
+        dpkg-deb --root-owner-group -b "$tree" "$work/$revision-$mended/$name" >/dev/null
+        echo "$work/$revision-$mended/$name"
+    done
+}
+# A throwaway rehearsal key in a keyring of its own: KEY's folder, its public part in KEY.gpg.
+# "expired": made two days before SOURCE_DATE_EPOCH, and its public part as a household has
+# it says that it expired a day later; its folder's copy, with which it signs, was never
+# told, as a signer that goes on with an old copy of the key: what it signs now is signed
+# after the key expired.
+rehearsal_key() { # KEY NAME
+    local home=$keys/$1 made=$SOURCE_DATE_EPOCH
+    mkdir -m 700 "$home"
+    [ "$1" != expired ] || made=$((SOURCE_DATE_EPOCH - 2 * 86400))
+    gpg --homedir "$home" --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
+        --faked-system-time "$(stamp "$made")!" \
+        --quick-generate-key "$2 <$contact>" ed25519 sign never 2>/dev/null
+    if [ "$1" = expired ]; then
+        local told=$keys/$1-told key
+        cp -a "$home" "$told"
+        key=$(gpg --homedir "$told" --batch --quiet --with-colons --list-secret-keys 2>/dev/null \
+            | awk -F: '$1 == "fpr" { print $10; exit }')
+        gpg --homedir "$told" --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
+            --faked-system-time "$(stamp "$((made + 60))")!" --quick-set-expire "$key" 1d 2>/dev/null
+        gpg --homedir "$told" --batch --export >"$keys/$1.gpg"
+        gpgconf --homedir "$told" --kill all 2>/dev/null || true
+    else
+        gpg --homedir "$home" --batch --export >"$keys/$1.gpg"
+    fi
+}
+signing_with() { # KEY: sign with the rehearsal key KEY from now on
+    GNUPGHOME=$keys/$1
+    fpr=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
+    created=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $6; exit }')
+    expires=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $7; exit }')
+    passphrase=(--passphrase "")
+}
+rehearsal_key old "KVZ_Calcs rehearsal, old key, throwaway"
+rehearsal_key new "KVZ_Calcs rehearsal, new key, throwaway"
+rehearsal_key stranger "not KVZ_Calcs, throwaway"
+rehearsal_key expired "KVZ_Calcs rehearsal, expired key, throwaway"
+cat "$keys/old.gpg" "$keys/new.gpg" >"$keys/old+new.gpg"
+cat "$keys/new.gpg" "$keys/expired.gpg" >"$keys/new+expired.gpg"
+rm -rf "$next"
+mkdir -p "$next"
+rehearse() { # NAME SIGNER KEYRING REVISION MENDED DATE AFTER: one repository of the rehearsal
+    local built
+    signing_with "$2"
+    mapfile -t built < <(repack "$4" "$keys/$3.gpg" "$5" "${debs[@]}")
+    [ "${#built[@]}" -eq "${#debs[@]}" ] || return 1
+    SOURCE_DATE_EPOCH=$6 make_repo "$next/$1" "$7" "$keys/$3.gpg" "${built[@]}" >/dev/null
+    echo "$next/$1: revision $4$([ "$5" = no ] || echo ", mended"), trusting $3, signed by the $2 key"
+}
+debs=("$@")
+rehearse n old old 2 no $((SOURCE_DATE_EPOCH + 60)) ""
+rehearse n1 old old+new 3 no $((SOURCE_DATE_EPOCH + 120)) ""
+rehearse n2 new new+expired 4 no $((SOURCE_DATE_EPOCH + 180)) ""
+rehearse n2-mended new new+expired 4 yes "$SOURCE_DATE_EPOCH" "$next/n2"
+rehearse earlier new new+expired 5 no $((SOURCE_DATE_EPOCH - 3600)) "$next/n2-mended"
+rehearse stranger stranger new+expired 6 no $((SOURCE_DATE_EPOCH + 300)) ""
+rehearse expired expired new+expired 6 no $((SOURCE_DATE_EPOCH + 300)) ""
+GNUPGHOME=${release_signer[0]} fpr=${release_signer[1]} when=$sums_when
+created=${release_signer[3]} expires=${release_signer[4]} passphrase=("${release_signer[@]:5}")
 
 if [ -n "$sums" ]; then
     sign --armor --detach-sign --output "$sums.asc" "$sums"

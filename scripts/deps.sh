@@ -79,9 +79,11 @@ deb-arm64 | deb-armhf)
 check)
     # What the package's check runs beside it; the package brings its own libraries.
     # curl fetches the apt repository's key and source, as the README's commands do.
+    # unattended-upgrades brings the package's next version in the apt check, as it does
+    # where a household has it.
     packages=(python3 locales file lintian desktop-file-utils appstream man-db xvfb xauth dbus
-              at-spi2-core python3-pyatspi x11-utils xdotool imagemagick curl) ;;
-check-arm64 | check-armhf) packages=(python3 locales file curl) ;;
+              at-spi2-core python3-pyatspi x11-utils xdotool imagemagick curl unattended-upgrades) ;;
+check-arm64 | check-armhf) packages=(python3 locales file curl unattended-upgrades) ;;
 page-webkit)
     # The page's tests in the release's own WebKitGTK, on the page built beside the root.
     packages=(python3 python3-selenium webkit2gtk-driver xvfb xauth x11-utils xdotool

@@ -14,9 +14,12 @@
 #   scripts/release-check.sh sums FOLDER        sha256sum -c SHA256SUMS in FOLDER
 #   scripts/release-check.sh apt REPO NEXT RELEASE ARCH   in a fresh root of the release: the
 #                                               repository (scripts/apt-repo.sh) served on
-#                                               127.0.0.1 and added as the README says; apt
-#                                               update, install, upgrade to NEXT; a changed
-#                                               byte of Packages and a wrong key refused
+#                                               127.0.0.1: the package installed by hand,
+#                                               its source and key; the rehearsal of the
+#                                               next releases (NEXT): apt upgrade,
+#                                               unattended-upgrade, a republish, a key
+#                                               rotation; tampering, a stranger's key and
+#                                               an expired key refused; purge
 #   scripts/release-check.sh release-key DEB...  a release signed with a key given as
 #                                               KVZ_RELEASE_KEY: its secret part and
 #                                               passphrase nowhere; the same bytes twice;
@@ -406,10 +409,21 @@ check_web() { # zip
 }
 
 # --- the apt repository ---------------------------------------------------------------
-# In a fresh root of the release (its check set for the CPU), as a household meets the
-# repository: served on 127.0.0.1, added by the README's commands, updated, installed; then the
-# next revision published and brought by apt upgrade; then a changed byte of Packages and a
-# wrong key, each of which apt must refuse, installing nothing.
+# In a fresh root of the release (its check set for the CPU), as households meet the
+# repository, served on 127.0.0.1 (each household's one edit: the source's URIs pointed
+# there, which stands for the web host's name):
+#   - the release's package installed by hand, with nothing else done: its source and key in
+#     place, the same as the repository publishes; apt update verifies the repository with
+#     the key the package ships; purge leaves nothing;
+#   - the rehearsal (scripts/apt-repo.sh's NEXT): a household whose source was added by hand
+#     before installs revision 2 by hand (one source after it, not two); apt upgrade brings
+#     revision 3, signed by the old key, which ships the new key beside it; unattended-upgrade
+#     itself brings revision 4, signed by the new key only; a republish of revision 4 from the
+#     same commit, and revision 5 from an earlier commit, each dated past the one before,
+#     reach it; a changed byte of Packages, a key the package never shipped and an expired
+#     key are each refused, installing nothing; the household's edit of its source is kept
+#     throughout; purge leaves nothing of the package's in /etc/apt.
+# What apt and unattended-upgrade say at each step is printed ("said:").
 in_root_for() { # RELEASE ARCH command...: the command inside a fresh root of the release
     local release=$1 arch=$2 set=check
     shift 2
@@ -418,12 +432,15 @@ in_root_for() { # RELEASE ARCH command...: the command inside a fresh root of th
 }
 
 check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under /src)
-    local served=$1 next=$2 release=$3 arch=$4 port server="" host sources log package
+    local served=$1 next=$2 release=$3 arch=$4 port host sources log package
+    server=""
     log=$(mktemp -d)
     package=kvz-calcs
     [ "$arch" = amd64 ] || package=kvz-calcs:$arch
     port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
     host=http://127.0.0.1:$port/
+    sources=/etc/apt/sources.list.d/kvz-calcs.sources
+    export DEBIAN_FRONTEND=noninteractive
     serve() { # FOLDER: serves it on the port, in place of what was served there
         [ -z "$server" ] || { kill "$server"; wait "$server" 2>/dev/null || true; }
         python3 -m http.server --bind 127.0.0.1 --directory "$1" "$port" >/dev/null 2>&1 &
@@ -437,13 +454,15 @@ check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under 
     }
     # shellcheck disable=SC2064 # the server's process is known now
     trap 'kill $server 2>/dev/null || true' EXIT
-    serve "$served"
-    # The README's commands, with the web host's address in the repository's place.
-    sources=/etc/apt/sources.list.d/kvz-calcs.sources
-    check "the key and the source fetched as the README says" bash -c "
-        curl -fsSLo /etc/apt/keyrings/kvz-calcs.gpg '${host}kvz-calcs.gpg' &&
-        curl -fsSLo $sources '${host}sources/$release/kvz-calcs.sources' &&
-        sed -i 's|^URIs: .*|URIs: $host|' $sources"
+    debfile() { # REPO: its package for the release and CPU
+        find "$1/pool/$release" -name "*_$arch.deb" | sed -n 1p
+    }
+    revision() { # N: the package installed is revision N of this version
+        dpkg-query -W -f='${Version}' "$package" 2>/dev/null | grep -E "^$version-$1~deb1[23]\$" >/dev/null
+    }
+    said() { # LOG PATTERN: apt's or unattended-upgrade's own lines, for the record
+        grep -E "$2" "$1" | sed 's/^/     said: /' || true
+    }
     updated() { # apt update with no warning or error, and the package offered from the host
         if apt-get update >"$log/update" 2>&1 && ! grep -E '^(W|E):' "$log/update" \
             && apt-cache policy "$package" | grep -F "127.0.0.1:$port" >/dev/null; then
@@ -452,28 +471,95 @@ check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under 
         cat "$log/update"
         return 1
     }
-    check "apt update verifies the repository's signature" updated
+    nothing_left() { # after purge: no file of the package's, /etc/apt as it was before
+        ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -v not-installed >/dev/null \
+            && [ ! -e /usr/share/keyrings/kvz-calcs.gpg ] \
+            && find /etc/apt | LC_ALL=C sort | grep -vx /etc/apt/keyrings/kvz-calcs.gpg \
+                | diff "$etc_apt" - && echo "nothing left in /etc/apt"
+    }
+    etc_apt=$log/etc-apt # (a global: quietly has a log of its own)
+    find /etc/apt | LC_ALL=C sort >"$etc_apt"
+
+    check "apt update (Debian's own archive)" quietly "$log/debian" apt-get update
+    serve "$served"
+    # The README's repository without the package: its key and source fetched, then the
+    # package from it, which takes the two over (dpkg keeps the household's changed source).
+    check "the README's source without the package: key and source fetched, apt install" \
+        quietly "$log/readme" bash -c "
+        curl -fsSLo /usr/share/keyrings/kvz-calcs.gpg '${host}kvz-calcs.gpg' &&
+        curl -fsSLo $sources '${host}sources/$release/kvz-calcs.sources' &&
+        sed -i 's|^URIs: .*|URIs: $host|' $sources && apt-get update &&
+        apt-get install -y -o Dpkg::Options::=--force-confdef -o Dpkg::Options::=--force-confold $package"
+    check "the package took them over: one source, the household's, and the published key" \
+        bash -c "dpkg-query -S $sources /usr/share/keyrings/kvz-calcs.gpg >/dev/null &&
+        grep -qx 'URIs: $host' $sources && cmp /usr/share/keyrings/kvz-calcs.gpg '$served/kvz-calcs.gpg' &&
+        [ \$(find /etc/apt/sources.list.d -name '*.sources' -o -name '*.list' | wc -l) = 1 ]"
+    check "apt update then, with no warning or error" updated
+    apt-get purge -y -qq "$package" >"$log/purge" 2>&1
+    check "purge leaves no source, key or file of the package's" quietly "$log/left" nothing_left
+
+    # The release's own package, by hand.
+    local deb
+    deb=$(debfile "$served")
+    check "the release's package installed by hand: apt install ./$(basename "$deb")" quietly \
+        "$log/install" apt-get install -y -qq "$deb"
+    check "its source and key in place, the same as the repository publishes" bash -c "
+        cmp $sources '$served/sources/$release/kvz-calcs.sources' &&
+        cmp /usr/share/keyrings/kvz-calcs.gpg '$served/kvz-calcs.gpg'"
+    sed -i "s|^URIs: .*|URIs: $host|" "$sources"
+    check "apt update verifies the repository with the key the package ships" updated
+    said "$log/update" "127.0.0.1.*InRelease"
     if command -v sqv >/dev/null; then
         check "sqv (the release's own verifier) accepts the repository's signature" quietly \
-            "$log/sqv" sqv --keyring /etc/apt/keyrings/kvz-calcs.gpg \
+            "$log/sqv" sqv --keyring /usr/share/keyrings/kvz-calcs.gpg \
             "$served/dists/$release/Release.gpg" "$served/dists/$release/Release"
     fi
-    check "apt install $package: the $release package with its dependencies" quietly \
-        "$log/install" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package"
-    check "installed: $(dpkg-query -W -f='${Version}' "$package" 2>/dev/null || echo nothing)" \
-        bash -c "dpkg-query -W -f='\${Version}' $package | grep -E '^$version-1~deb1[23]\$' >/dev/null"
-    # The next build published: apt upgrade brings it. The rehearsal's key, which signs it in
-    # place of the release key, is trusted here, in this root, and nowhere else.
-    cat "$next/kvz-calcs.gpg" >>/etc/apt/keyrings/kvz-calcs.gpg
-    serve "$next"
-    check "apt upgrade brings the next revision" quietly "$log/upgrade" bash -c "
-        apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq &&
-        dpkg-query -W -f='\${Version}' $package | grep -E '^$version-2~deb1[23]\$' >/dev/null"
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "$package" >/dev/null
-    # One byte of Packages changed: apt refuses the list, and nothing is installed.
+    apt-get purge -y -qq "$package" >"$log/purge" 2>&1
+    check "purge leaves no source, key or file of the package's" quietly "$log/left" nothing_left
+
+    # The rehearsal's household, whose source was added by hand before the package had one.
+    install -m 0644 "$next/n/kvz-calcs.gpg" /etc/apt/keyrings/kvz-calcs.gpg
+    printf '%s\n' "Types: deb" "URIs: $host" "Suites: $release" "Components: main" \
+        "Signed-By: /etc/apt/keyrings/kvz-calcs.gpg" >"$sources"
+    serve "$next/n"
+    deb=$(debfile "$next/n")
+    check "revision 2 installed by hand over the source added before" quietly "$log/install" \
+        apt-get install -y -qq "$deb"
+    sed -i "s|^URIs: .*|URIs: $host|" "$sources"
+    one_source() { # the source added before set aside, and the repository named once
+        [ -f "$sources.dpkg-old" ] && [ "$(grep -l "127.0.0.1:$port" /etc/apt/sources.list.d/*.sources \
+            /etc/apt/sources.list.d/*.list 2>/dev/null | wc -l)" = 1 ]
+    }
+    check "the source added before set aside: the repository named once" one_source
+    check "apt update verifies it with the key the package ships, with no warning or error" updated
+    serve "$next/n1"
+    check "apt upgrade brings revision 3, signed by the old key, shipping the new one beside it" \
+        quietly "$log/upgrade" bash -c "apt-get update && apt-get upgrade -y && dpkg-query -W -f='\${Version}' $package | grep -E -- '-3~deb1[23]\$'"
+    said "$log/upgrade" "^(Get:|Setting up|Unpacking) .*kvz-calcs"
+    check "the keyring now holds both keys; the household's edit of the source kept" bash -c "
+        cmp /usr/share/keyrings/kvz-calcs.gpg '$next/n1/kvz-calcs.gpg' && grep -qx 'URIs: $host' $sources &&
+        ! ls $sources.dpkg-* 2>/dev/null | grep -v dpkg-old"
+    serve "$next/n2"
+    check "unattended-upgrade itself brings revision 4, signed by the new key only" quietly \
+        "$log/unattended" bash -c "apt-get update -qq && unattended-upgrade -v && dpkg-query -W -f='\${Version}' $package | grep -E -- '-4~deb1[23]\$'"
+    said "$log/unattended" "Allowed origins|Packages that will be upgraded|upgraded|All upgrades installed"
+    serve "$next/n2-mended"
+    local mended
+    mended=$(sha256sum "$(debfile "$next/n2-mended")" | cut -d' ' -f1)
+    check "a republish of revision 4 from the same commit: apt takes its lists" quietly \
+        "$log/republish" bash -c "apt-get update && apt-cache show '$package=$(dpkg-query -W -f='${Version}' "$package")' | grep -x 'SHA256: $mended'"
+    serve "$next/earlier"
+    check "a release from an earlier commit: apt upgrade brings revision 5" quietly \
+        "$log/earlier" bash -c "apt-get update && apt-get upgrade -y && dpkg-query -W -f='\${Version}' $package | grep -E -- '-5~deb1[23]\$'"
+    grep -E '^Date:' "$next/earlier/dists/$release/Release" | sed 's/^/     its /'
+    refused() { # what: apt update fails and says so, and the package stays revision 5
+        rm -rf /var/lib/apt/lists/127.0.0.1[:_]*
+        ! apt-get update >"$log/refused" 2>&1 && grep -E "$1" "$log/refused" >/dev/null \
+            && ! apt-get upgrade -y -qq 2>/dev/null | grep kvz-calcs >/dev/null && revision 5
+    }
     local tampered
     tampered=$(mktemp -d)
-    cp -r "$served/." "$tampered/"
+    cp -r "$next/earlier/." "$tampered/"
     python3 - "$tampered/dists/$release/main/binary-$arch/Packages" <<'PY'
 import sys
 data = bytearray(open(sys.argv[1], "rb").read())
@@ -481,20 +567,21 @@ at = data.index(b"Version: ") + len(b"Version: ")
 data[at] = ord("9") if data[at] != ord("9") else ord("8")
 open(sys.argv[1], "wb").write(data)
 PY
-    refused() { # what: apt update fails, and kvz-calcs has no candidate to install
-        rm -rf /var/lib/apt/lists/127.0.0.1[:_]*
-        ! apt-get update -qq >"$log/refused" 2>&1 && grep -E "$1" "$log/refused" >/dev/null \
-            && ! DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$package" >/dev/null 2>&1 \
-            && ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep 'ok installed' >/dev/null
-    }
     serve "$tampered"
     check "a changed byte in Packages: apt update refuses it, nothing installed" \
         refused 'Hash Sum mismatch|hash sum mismatch|File has unexpected size'
-    # A wrong key in the keyring: the repository's signature is refused.
-    serve "$served"
-    cp "$next/wrong-key.gpg" /etc/apt/keyrings/kvz-calcs.gpg
-    check "a wrong key: apt update refuses the repository, nothing installed" \
-        refused 'NO_PUBKEY|not signed|Missing key|signature'
+    said "$log/refused" '^(E|W):'
+    serve "$next/stranger"
+    check "a repository signed by a key the package never shipped: refused, nothing installed" \
+        refused 'NO_PUBKEY|not signed|Missing key'
+    said "$log/refused" '^(E|W):'
+    serve "$next/expired"
+    check "a repository signed by an expired key: refused, nothing installed" \
+        refused 'EXPKEYSIG|expired|not signed'
+    said "$log/refused" '^(E|W):'
+    apt-get purge -y -qq "$package" >"$log/purge" 2>&1
+    check "purge leaves no source, key or file of the package's (the household's own earlier key kept)" \
+        quietly "$log/left" nothing_left
     kill "$server" 2>/dev/null || true
     trap - EXIT
     rm -rf "$log" "$tampered"
@@ -657,6 +744,23 @@ sums)
     check "sha256sum -c SHA256SUMS" bash -c "cd '$2' && sha256sum -c SHA256SUMS"
     check "gpgv verifies SHA256SUMS.asc with the published key" \
         gpgv --keyring "$2/apt/kvz-calcs.gpg" "$2/SHA256SUMS.asc" "$2/SHA256SUMS"
+    # The README's own commands, in a fresh root of each release, in a folder that holds
+    # what a household downloads: Debian 12 has gpgv, Debian 13 sqv (and no gpgv).
+    sums_dir=$(realpath "$2")/checks/readme-sums
+    rm -rf "$sums_dir"
+    mkdir -p "$sums_dir"
+    cp "$2/SHA256SUMS" "$2/SHA256SUMS.asc" "$2/apt/kvz-calcs.gpg" "$sums_dir/"
+    case $sums_dir in
+    "$repo"/*)
+        for release in bookworm trixie; do
+            verify="gpgv --keyring ./kvz-calcs.gpg SHA256SUMS.asc SHA256SUMS"
+            [ "$release" = bookworm ] || verify="sqv --keyring kvz-calcs.gpg SHA256SUMS.asc SHA256SUMS"
+            check "the README's \"$verify\" on a fresh $release" quietly "$sums_dir/$release.log" \
+                in_root_for "$release" amd64 bash -c "cd '/src/${sums_dir#"$repo"/}' && $verify"
+        done ;;
+    *) not_run "the README's checks of SHA256SUMS.asc: $2 is outside the checkout, which is all a root sees" ;;
+    esac
+    rm -rf "$sums_dir"
     ;;
 web) check_web "$2" ;;
 *)

@@ -58,6 +58,29 @@ stage=build/windows/package/KVZ_Calcs-$version-win64
 setup=dist/KVZ_Calcs-$version-win64-setup.exe
 timed "setup" bash scripts/setup.sh "$stage" "$setup"
 
+step "The release key"
+# The keyring every package ships for its apt source (scripts/release-key.sh): the release
+# key's public part, and the next key's where KVZ_RELEASE_NEXT_KEY brings one in; without
+# KVZ_RELEASE_KEY, a throwaway key of this run's, outside the checkout and deleted with it.
+release_keys=$(mktemp -d "${TMPDIR:-/tmp}/kvz-release-keys.XXXXXX")
+trap 'rm -rf "$release_keys"' EXIT
+bash scripts/release-key.sh "$release_keys"
+export KVZ_APT_KEYRING=$release_keys/kvz-calcs.gpg
+signer=()
+[ -n "${KVZ_RELEASE_KEY:-}" ] \
+    || signer=(env KVZ_RELEASE_KEY="$release_keys/secret.key" KVZ_RELEASE_KEY_THROWAWAY=1)
+# The repository as it is published now, whose dates the new one must pass (README: "Making a
+# release"): needed for a release with the release key.
+after=()
+if [ -n "${KVZ_PUBLISHED_APT:-}" ] && [ "$KVZ_PUBLISHED_APT" != none ]; then
+    after=(--after "$KVZ_PUBLISHED_APT")
+elif [ -n "${KVZ_RELEASE_KEY:-}" ] && [ -z "${KVZ_PUBLISHED_APT:-}" ]; then
+    echo "scripts/release.sh: KVZ_PUBLISHED_APT must name a copy of the published repository" \
+        "(or be \"none\" for the first): a repository dated no later than the published one" \
+        "would not reach the households that have it (README: \"Making a release\")" >&2
+    exit 1
+fi
+
 step "Debian packages"
 for release in bookworm trixie; do
     for arch in amd64 $(arm_archs); do
@@ -76,8 +99,8 @@ touch -d "@$SOURCE_DATE_EPOCH" dist/*
 cat dist/SHA256SUMS
 
 step "The apt repository and the signed checksums"
-timed "apt repository" bash scripts/apt-repo.sh dist/apt dist/checks/apt-next \
-    --sums dist/SHA256SUMS dist/*.deb
+timed "apt repository" "${signer[@]}" bash scripts/apt-repo.sh dist/apt dist/checks/apt-next \
+    --sums dist/SHA256SUMS --keyring "$KVZ_APT_KEYRING" "${after[@]}" dist/*.deb
 ls -l dist
 
 [ "$mode" = --no-check ] && exit 0

@@ -11,8 +11,10 @@
 #          its release, checked by that release's lintian, then installed with apt-get in a
 #          fresh root of its release, run (the window read over AT-SPI) and purged;
 #   apt    the signed apt repository of those packages (scripts/apt-repo.sh) served on
-#          127.0.0.1 to a fresh Debian 13 root: added, installed, upgraded, and refused when
-#          a byte of it or the key is wrong; the release key never left behind;
+#          127.0.0.1 to a fresh Debian 13 root: the package installed by hand brings its
+#          source and key; upgrades by apt and by unattended-upgrade, a republish and a key
+#          rotation reach it; a changed byte, a stranger's key and an expired key are
+#          refused; purge leaves nothing; the release key never left behind;
 #   fuzz   the fuzz targets, briefly, when clang is there (the compact extended type's against
 #          the x87 unit and MPFR among them);
 #   asan   every test again under AddressSanitizer and UndefinedBehaviorSanitizer;
@@ -52,7 +54,10 @@ part() { # name command...: runs one part and notes its time
 }
 # A part that fails ends the run (set -e, with the failing line said: scripts/stops.sh), and
 # the run says which part it was.
-trap '[ -z "$current" ] || echo "FAIL: the part \"$current\" stopped the test command" >&2' EXIT
+# The run's throwaway release key (below) goes with it.
+release_keys=
+trap '[ -z "$release_keys" ] || rm -rf "$release_keys"
+      [ -z "$current" ] || echo "FAIL: the part \"$current\" stopped the test command" >&2' EXIT
 
 CMAKE_BUILD_PARALLEL_LEVEL=$(nproc)
 CTEST_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL
@@ -68,6 +73,11 @@ part "rehearsal of a new tariff" bash scripts/rehearsal.sh
 part "ci on Debian 12 (Qt 6.4)" bash scripts/root.sh bookworm ci cmake --workflow --preset ci
 part "ci on Debian 13 (Qt 6.8)" bash scripts/root.sh trixie ci cmake --workflow --preset ci
 
+# The key the packages trust and the repository is signed with: a throwaway of this run's
+# (scripts/release-key.sh), outside the checkout and deleted with the run.
+release_keys=$(mktemp -d "${TMPDIR:-/tmp}/kvz-test-keys.XXXXXX")
+part "the run's throwaway release key" bash scripts/release-key.sh "$release_keys"
+export KVZ_APT_KEYRING=$release_keys/kvz-calcs.gpg
 # The Debian packages for PCs as a household gets them, each on its own release.
 version=$(bash scripts/version.sh)
 deb_check() { # release revision
@@ -76,12 +86,23 @@ deb_check() { # release revision
 }
 part "deb for Debian 12" deb_check bookworm 1~deb12
 part "deb for Debian 13" deb_check trixie 1~deb13
-# The signed apt repository of those two packages, as a household on Debian 13 meets it (the
-# full check, every release and processor, is scripts/release.sh's), and the release key's
-# hygiene.
+# The signed apt repository of those two packages, as a household on Debian 13 meets it: the
+# package installed by hand, upgraded by apt and by unattended-upgrade, a republish, a key
+# rotation, tampering and wrong keys refused (the full check, every release and processor,
+# is scripts/release.sh's); and the release key's hygiene.
 apt_check() {
     local debs=("dist/kvz-calcs_$version-1~deb12_amd64.deb" "dist/kvz-calcs_$version-1~deb13_amd64.deb")
-    bash scripts/apt-repo.sh dist/checks/apt dist/checks/apt-next "${debs[@]}"
+    # The two packages' checksums and their signature, as a release publishes them beside the
+    # downloads, checked as the README says.
+    rm -rf dist/checks/downloads
+    mkdir -p dist/checks/downloads/apt
+    cp "${debs[@]}" dist/checks/downloads/
+    (cd dist/checks/downloads && sha256sum ./*.deb | sed 's| \./| |' >SHA256SUMS)
+    KVZ_RELEASE_KEY=$release_keys/secret.key KVZ_RELEASE_KEY_THROWAWAY=1 bash scripts/apt-repo.sh \
+        dist/checks/apt dist/checks/apt-next --sums dist/checks/downloads/SHA256SUMS \
+        --keyring "$KVZ_APT_KEYRING" "${debs[@]}"
+    cp dist/checks/apt/kvz-calcs.gpg dist/checks/downloads/apt/
+    bash scripts/release-check.sh sums dist/checks/downloads
     bash scripts/release-check.sh apt dist/checks/apt dist/checks/apt-next trixie amd64
     bash scripts/release-check.sh release-key "${debs[@]}"
 }
