@@ -66,6 +66,15 @@ release_keys=$(mktemp -d "${TMPDIR:-/tmp}/kvz-release-keys.XXXXXX")
 trap 'rm -rf "$release_keys"' EXIT
 bash scripts/release-key.sh "$release_keys"
 export KVZ_APT_KEYRING=$release_keys/kvz-calcs.gpg
+if [ -n "${KVZ_RELEASE_KEY:-}" ]; then
+    # A household compares the key with the fingerprint that the README prints.
+    while read -r fingerprint; do
+        grep -F "$fingerprint" README.md >/dev/null || {
+            echo "scripts/release.sh: the README's \"Release key\" line does not hold $fingerprint, a key the packages ship" >&2
+            exit 1
+        }
+    done < <(gpg --show-keys --with-colons "$KVZ_APT_KEYRING" 2>/dev/null | awk -F: '$1 == "fpr" { print $10 }')
+fi
 signer=()
 [ -n "${KVZ_RELEASE_KEY:-}" ] \
     || signer=(env KVZ_RELEASE_KEY="$release_keys/secret.key" KVZ_RELEASE_KEY_THROWAWAY=1)
