@@ -55,9 +55,10 @@ run) packages=("${base[@]}") ;;
 ci) packages=("${base[@]}" "${native_tests[@]}") ;;
 test | release)
     # clang's sanitizer and fuzzer runtimes are a package of their own on Debian 13.
-    # apt-utils, gpg and gpgv make and check the signed apt repository.
+    # apt-utils, gpg and gpgv make and check the signed apt repository; piuparts installs,
+    # upgrades and purges the packages in clean roots.
     packages=("${base[@]}" "${native_tests[@]}" clang libclang-rt-dev shellcheck clang-format
-              mmdebstrap nsis googletest apt-utils gpg gpgv g++-i686-linux-gnu
+              mmdebstrap nsis googletest apt-utils gpg gpgv piuparts g++-i686-linux-gnu
               g++-mingw-w64-x86-64-posix qemu-user-static wine wine64 "${web[@]}")
     for arch in $(arm_archs); do
         # shellcheck disable=SC2207 # the names hold no blanks

@@ -20,6 +20,10 @@
 #                                               unattended-upgrade, a republish, a key
 #                                               rotation; tampering, a stranger's key and
 #                                               an expired key refused; purge
+#   scripts/release-check.sh piuparts DEB REPO NEXT_DEB   Debian's piuparts in a fresh root
+#                                               of the package's release: install and
+#                                               purge; the upgrade from REPO's version to
+#                                               NEXT_DEB (the rehearsal's), then purge
 #   scripts/release-check.sh release-key DEB...  a release signed with a key given as
 #                                               KVZ_RELEASE_KEY: its secret part and
 #                                               passphrase nowhere; the same bytes twice;
@@ -587,6 +591,48 @@ PY
     rm -rf "$log" "$tampered"
 }
 
+# Debian's piuparts, in a fresh root of the package's release (its check set, with that
+# release's mirror): the package installed and purged leaves the root as it was; and the
+# upgrade from the version that REPO serves (the release's repository) to the rehearsal's
+# next revision NEXT_DEB, then purged, the same.
+check_piuparts() { # DEB REPO NEXT_DEB
+    local deb=$1 served=$2 next_deb=$3 release tarball root mirror port server log
+    if ! command -v piuparts >/dev/null; then
+        not_run "piuparts (Debian: piuparts)"
+        return 0
+    fi
+    case $(dpkg-deb -f "$deb" Version) in
+    *~deb12) release=bookworm ;;
+    *) release=trixie ;;
+    esac
+    tarball=$(bash "$repo/scripts/root.sh" "$release" check --tarball | tail -n 1)
+    root=$(mktemp -d "${TMPDIR:-/var/tmp}/kvz-piuparts.XXXXXX")
+    log=$(mktemp -d)
+    # shellcheck disable=SC2064 # the folders are known now
+    trap "rm -rf --one-file-system '$root' '$log'" EXIT
+    tar -xf "$tarball" -C "$root"
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' | sed -n 1p)
+    mirror=${mirror:-http://deb.debian.org/debian/}
+    local piuparts=(piuparts --existing-chroot "$root" -d "$release" -m "$mirror"
+                    --tmpdir "${TMPDIR:-/var/tmp}")
+    check "piuparts on $release: install and purge leave the root as it was" quietly \
+        "$log/install" "${piuparts[@]}" --no-upgrade-test "$deb"
+    grep -E 'INFO: PASS' "$log/install" | sed 's/^.*INFO: /     said: /'
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    python3 -m http.server --bind 127.0.0.1 --directory "$served" "$port" >/dev/null 2>&1 &
+    server=$!
+    # shellcheck disable=SC2064 # the folders and the server are known now
+    trap "kill $server 2>/dev/null || true; rm -rf --one-file-system '$root' '$log'" EXIT
+    until curl -fs -o /dev/null "http://127.0.0.1:$port/kvz-calcs.gpg"; do sleep 0.1; done
+    check "piuparts on $release: the upgrade from the repository's $(dpkg-deb -f "$deb" Version) to $(dpkg-deb -f "$next_deb" Version), then purge" \
+        quietly "$log/upgrade" "${piuparts[@]}" \
+        --extra-repo "deb [trusted=yes] http://127.0.0.1:$port/ $release main" "$next_deb"
+    grep -E 'INFO: PASS' "$log/upgrade" | sed 's/^.*INFO: /     said: /'
+    kill "$server" 2>/dev/null || true
+    rm -rf --one-file-system "$root" "$log"
+    trap - EXIT
+}
+
 # The release key's hygiene, on a release made here with a throwaway key given as
 # KVZ_RELEASE_KEY, with a passphrase: no file of the release's folder, no line of its log and
 # no file of the checkout holds the key's secret part or the passphrase; the same key gives
@@ -730,6 +776,7 @@ release-key)
     shift
     check_release_key "$@"
     ;;
+piuparts) check_piuparts "$2" "$3" "$4" ;;
 deb)
     if [ -n "${KVZ_IN_ROOT:-}" ]; then
         check_deb "$2"
@@ -764,7 +811,7 @@ sums)
     ;;
 web) check_web "$2" ;;
 *)
-    echo "usage: $0 deb FILE.deb | apt REPO NEXT RELEASE ARCH | release-key DEB... | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER | web FILE.zip" >&2
+    echo "usage: $0 deb FILE.deb | apt REPO NEXT RELEASE ARCH | piuparts DEB REPO NEXT_DEB | release-key DEB... | setup FILE.exe | setup-windows-version FILE.exe | signing FILE.exe | sums FOLDER | web FILE.zip" >&2
     exit 2
     ;;
 esac

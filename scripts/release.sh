@@ -123,6 +123,12 @@ for release in bookworm trixie; do
             dist/checks/apt-next "$release" "$arch"
     done
 done
+for deb in dist/*_amd64.deb; do
+    release=bookworm
+    case $deb in *~deb13_*) release=trixie ;; esac
+    timed "check: piuparts $(basename "$deb")" bash scripts/release-check.sh piuparts "$deb" \
+        dist/apt "$(find "dist/checks/apt-next/n/pool/$release" -name "*_amd64.deb")"
+done
 timed "check: signing" bash scripts/release-check.sh signing "$stage/kvz-bill.exe"
 for deb in dist/*.deb; do
     timed "check: $(basename "$deb")" bash scripts/release-check.sh deb "$deb"

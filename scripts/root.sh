@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command in a clean root of a Debian release, with this checkout at /src.
 # Usage: scripts/root.sh RELEASE SET [COMMAND...]      (as root; default COMMAND: bash)
+#        scripts/root.sh RELEASE SET --tarball          the root's tarball (made if need be)
 #   RELEASE  bookworm (Debian 12, Qt 6.4) or trixie (Debian 13, Qt 6.8)
 #   SET      what the root holds beside apt (scripts/deps.sh --list SET):
 #            ci          what the native build and every native test need
@@ -85,6 +86,11 @@ if [ "${KVZ_ROOT_REFRESH:-0}" = 1 ] || [ ! -s "$tarball" ]; then
     make_root
 fi
 flock -u 9
+# The tarball itself, for a tool that makes its own root of it (piuparts).
+if [ "$*" = --tarball ]; then
+    echo "$tarball"
+    exit 0
+fi
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/kvz-root-$release.XXXXXX")
 # shellcheck disable=SC2317 # called by the trap

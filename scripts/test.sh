@@ -104,6 +104,8 @@ apt_check() {
     cp dist/checks/apt/kvz-calcs.gpg dist/checks/downloads/apt/
     bash scripts/release-check.sh sums dist/checks/downloads
     bash scripts/release-check.sh apt dist/checks/apt dist/checks/apt-next trixie amd64
+    bash scripts/release-check.sh piuparts "${debs[1]}" dist/checks/apt \
+        "$(find dist/checks/apt-next/n/pool/trixie -name "*_amd64.deb")"
     bash scripts/release-check.sh release-key "${debs[@]}"
 }
 part "apt repository on Debian 13" apt_check
