@@ -611,6 +611,7 @@ check_piuparts() { # DEB REPO NEXT_DEB
     # shellcheck disable=SC2064 # the folders are known now
     trap "rm -rf --one-file-system '$root' '$log'" EXIT
     tar -xf "$tarball" -C "$root"
+    # shellcheck disable=SC2016 # apt's format expands its own variables
     mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' | sed -n 1p)
     mirror=${mirror:-http://deb.debian.org/debian/}
     local piuparts=(piuparts --existing-chroot "$root" -d "$release" -m "$mirror"
