@@ -35,7 +35,7 @@ native_tests=(libmpfr-dev libgtest-dev libbenchmark-dev locales python3 desktop-
 # in WebAssembly), and the three engines its tests drive: Chromium, WebKitGTK (on a virtual X
 # display, its window given the focus by xdotool) and Firefox ESR (through puppeteer-core from
 # npm); pdftotext reads the page as printed.
-web=(emscripten cmake make googletest nodejs python3 zip unzip chromium chromium-driver
+web=(emscripten cmake make googletest nodejs terser python3 zip unzip chromium chromium-driver
      python3-selenium webkit2gtk-driver firefox-esr xvfb xauth x11-utils xdotool
      poppler-utils fonts-liberation2 locales)
 # npm comes with some builds of nodejs and is a package of its own in Debian's.

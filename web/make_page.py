@@ -12,8 +12,9 @@ and the bill in WebAssembly (one JavaScript file with the module inside), which 
 runs once the form is drawn, each as a script that a page opened from a folder may load, and
 the web-app manifest, the icons and the service worker.
 
-Usage: make_page.py --ui FORM.ui --facts FORMFACTS.json --bill BILL.js --web WEB_DIR
-                    --icons ICON_DIR --version VERSION --out OUT_DIR
+Usage: make_page.py --ui FORM.ui --facts FORMFACTS.json --texts TEXTS.json --bill BILL.js
+                    --web WEB_DIR --icons ICON_DIR --version VERSION --out OUT_DIR
+                    --terser TERSER
 """
 
 import argparse
@@ -498,7 +499,7 @@ def data_uri(path, mime):
 
 def main():
     ap = argparse.ArgumentParser()
-    for option in ("ui", "facts", "texts", "bill", "web", "icons", "version", "out"):
+    for option in ("ui", "facts", "texts", "bill", "web", "icons", "version", "out", "terser"):
         ap.add_argument(f"--{option}", required=True)
     args = ap.parse_args()
 
@@ -515,6 +516,19 @@ def main():
         with open(os.path.join(args.web, name), encoding="utf-8") as f:
             return f.read()
 
+    def script(name):
+        """A script of the page as it is sent: minified by terser, which keeps its behaviour
+        (the source, with its comments, is what is read and reviewed)."""
+        env = dict(os.environ)
+        env["NODE_PATH"] = os.pathsep.join(p for p in (env.get("NODE_PATH"), "/usr/share/nodejs") if p)
+        return subprocess.run([args.terser, os.path.join(args.web, name), "--compress",
+                               "--mangle", "--ecma", "2020"], check=True, capture_output=True,
+                              text=True, env=env).stdout.strip()
+
+    def style(text):
+        """The style as it is sent: without its comments (no string of it holds one)."""
+        return re.sub(r"/\*.*?\*/\n?", "", text, flags=re.S)
+
     with open(args.bill, encoding="utf-8") as f:
         bill = f.read()
     os.makedirs(args.out, exist_ok=True)
@@ -524,7 +538,7 @@ def main():
     # loader.js fetches once the form is drawn; each is named after its contents, so that a
     # browser's copy of an older version's is never taken for the new one's.
     scripts = {}
-    for stem, text in (("kvz-page", read("page.js")), ("kvz-bill", bill)):
+    for stem, text in (("kvz-page", script("page.js")), ("kvz-bill", bill)):
         scripts[f"{stem}.{hashlib.sha256(text.encode('utf-8')).hexdigest()[:12]}.js"] = text
     for old in glob.glob(os.path.join(args.out, "kvz-*.js")):
         if os.path.basename(old) not in scripts:
@@ -539,7 +553,7 @@ def main():
         "CONTROLS": controls,
         "TABSTOPS": esc(" ".join(page.tabstops)),
         "START_SEPARATOR": START_SEPARATOR,
-        "STYLE": facts.style() + "\n" + page.flow_style() + "\n" + read("page.css"),
+        "STYLE": facts.style() + "\n" + page.flow_style() + "\n" + style(read("page.css")),
         "GREY": facts.grey,
         "SCHEMES": esc(json.dumps(facts.schemes())),
         "STATEMENT_CAPTION": esc(facts.facts["kStatementCaption"]),
@@ -548,9 +562,9 @@ def main():
         "FIELD_DISABLED": esc(facts.facts["kFieldDisabledWord"]),
         "ERROR_CAPTION": esc(facts.facts["kErrorCaption"]),
         "INFORMATION_CAPTION": esc(facts.facts["kInformationCaption"]),
-        "LAYOUT": read("layout.js"),
-        "EARLY": read("early.js"),
-        "LOADER": read("loader.js"),
+        "LAYOUT": script("layout.js"),
+        "EARLY": script("early.js"),
+        "LOADER": script("loader.js"),
         "SCRIPTS": " ".join(scripts),
     })
     with open(os.path.join(args.out, "index.html"), "w", encoding="utf-8") as f:

@@ -218,9 +218,17 @@ class SeleniumBrowser(Browser):
         if not xdotool:
             raise RuntimeError("xdotool is missing (Debian: xdotool): MiniBrowser's window "
                                "cannot be given the focus")
-        found = subprocess.run([xdotool, "search", "--sync", "--onlyvisible", "--class",
-                                "MiniBrowser"], capture_output=True, text=True, timeout=WAIT,
-                               check=True).stdout.split()
+        # xdotool's own wait (--sync) was seen to give up on a busy machine while the window
+        # was mapped again after a resize: asked again until it is found.
+        deadline = time.monotonic() + WAIT
+        while True:
+            found = subprocess.run([xdotool, "search", "--onlyvisible", "--class", "MiniBrowser"],
+                                   capture_output=True, text=True, timeout=WAIT).stdout.split()
+            if found:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"webkit: MiniBrowser's window not found in {WAIT} s")
+            time.sleep(0.1)
         subprocess.run([xdotool, "windowfocus", "--sync", found[-1]], timeout=WAIT, check=True)
         self.until("return document.hasFocus()", "MiniBrowser's window never had the focus")
 
