@@ -1777,8 +1777,8 @@ class SlowFirstVisit(ServedFolder):
 
     def visit(self, after, way):
         """A first visit: the day field taken `after` seconds past the first frame it is drawn
-        in (None: once the page is ready) by `way`, 800 typed and Enter. Gives what the page
-        was at when the field was taken."""
+        in ("script": once the page's script has run; None: once the page is ready) by `way`,
+        800 typed and Enter. Gives what the page was at when the field was taken."""
         b = self.b
         self.slow(False)
         self.cdp("Network.clearBrowserCache")
@@ -1799,6 +1799,9 @@ class SlowFirstVisit(ServedFolder):
             }, 0)));""", "the day field drawn", self.url)
         if after is None:
             b.until("return document.documentElement.dataset.ready", "the page ready")
+        elif after == "script":
+            b.until("return performance.getEntriesByName('kvz-script').length > 0",
+                    "the page's script run")
         elif after:
             time.sleep(after)  # the moment of the loading that the visit is about
         phase = self.phase()
@@ -1814,6 +1817,12 @@ class SlowFirstVisit(ServedFolder):
         for digit in "800":
             self.key(digit)
         self.key("Enter")
+        # Until the bill of 800 is in, the start bill's amounts are not drawn beside it.
+        stale = b.read("""
+            const total = document.getElementById('LabelSumAll');  // not parsed yet: not drawn
+            return !document.documentElement.dataset.ready && !!total
+                && kvzShown(total.lastElementChild);""")
+        self.assertFalse(stale, "the start bill's total drawn beside the 800 typed")
         b.until("return document.documentElement.dataset.ready", "the page ready")
         self.slow(False)
         b.until("return new Promise((done) => setTimeout(() => requestAnimationFrame("
@@ -1823,13 +1832,15 @@ class SlowFirstVisit(ServedFolder):
     def test_typed_at_any_moment_of_loading(self):
         seen = []
         moments = [(0, "tap"), (0.25, "tap"), (0.5, "tap"), (1.0, "tap"), (2.0, "tap"),
-                   (None, "tap"), (0, "long press"), (0, "double tap"), (0, "Tab")]
+                   ("script", "tap"), (None, "tap"), (0, "long press"), (0, "double tap"),
+                   (0, "Tab")]
         for after, way in moments:
             with self.subTest(after=after, way=way):
                 phase = self.visit(after, way)
                 seen.append(phase)
-                print(f"chromium: {way} {'once ready' if after is None else f'at +{after} s'}"
-                      f" of the first frame: {phase}", file=sys.stderr)
+                moment = {None: "once ready", "script": "once the page's script has run"}.get(
+                    after, f"at +{after} s of the first frame")
+                print(f"chromium: {way} {moment}: {phase}", file=sys.stderr)
                 drawn = self.b.read("""
                     const e = document.getElementById('EditDayKWH');
                     return [e.value, document.activeElement === e, e.selectionStart === 0
