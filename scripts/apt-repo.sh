@@ -231,12 +231,13 @@ repack() { # REVISION KEYRING MENDED DEB...: the rebuilt packages' paths
     done
 }
 # A throwaway rehearsal key in a keyring of its own: KEY's folder, its public part in KEY.gpg.
-# "expired": made two days before SOURCE_DATE_EPOCH, and its public part as a household has
+# Made before the rehearsal's repositories are dated. "expired": made two days before
+# SOURCE_DATE_EPOCH, and its public part as a household has
 # it says that it expired a day later; its folder's copy, with which it signs, was never
 # told, as a signer that goes on with an old copy of the key: what it signs now is signed
 # after the key expired.
 rehearsal_key() { # KEY NAME
-    local home=$keys/$1 made=$SOURCE_DATE_EPOCH
+    local home=$keys/$1 made=$((SOURCE_DATE_EPOCH - 900))
     mkdir -m 700 "$home"
     [ "$1" != expired ] || made=$((SOURCE_DATE_EPOCH - 2 * 86400))
     gpg --homedir "$home" --batch --quiet --no-tty --pinentry-mode loopback --passphrase "" \
@@ -279,13 +280,18 @@ rehearse() { # NAME SIGNER KEYRING REVISION MENDED DATE AFTER: one repository of
     echo "$next/$1: revision $4$([ "$5" = no ] || echo ", mended"), trusting $3, signed by the $2 key"
 }
 debs=("$@")
-rehearse n old old 2 no $((SOURCE_DATE_EPOCH + 60)) ""
-rehearse n1 old old+new 3 no $((SOURCE_DATE_EPOCH + 120)) ""
-rehearse n2 new new+expired 4 no $((SOURCE_DATE_EPOCH + 180)) ""
-rehearse n2-mended new new+expired 4 yes "$SOURCE_DATE_EPOCH" "$next/n2"
-rehearse earlier new new+expired 5 no $((SOURCE_DATE_EPOCH - 3600)) "$next/n2-mended"
-rehearse stranger stranger new+expired 6 no $((SOURCE_DATE_EPOCH + 300)) ""
-rehearse expired expired new+expired 6 no $((SOURCE_DATE_EPOCH + 300)) ""
+# Dated before the commit's time, each later than the one before, so that no signature is
+# in the future when the check runs (apt refuses one made after its own clock says now).
+base=$((SOURCE_DATE_EPOCH - 600))
+rehearse n old old 2 no $((base + 60)) ""
+rehearse n1 old old+new 3 no $((base + 120)) ""
+rehearse n2 new new+expired 4 no $((base + 180)) ""
+# Made from the same commit as n2 (its time, so not later), and from an hour before it:
+# --after dates each a second past the one before.
+rehearse n2-mended new new+expired 4 yes $((base + 180)) "$next/n2"
+rehearse earlier new new+expired 5 no $((base + 180 - 3600)) "$next/n2-mended"
+rehearse stranger stranger new+expired 6 no $((base + 300)) ""
+rehearse expired expired new+expired 6 no $((base + 300)) ""
 GNUPGHOME=${release_signer[0]} fpr=${release_signer[1]} when=$sums_when
 created=${release_signer[3]} expires=${release_signer[4]} passphrase=("${release_signer[@]:5}")
 

@@ -522,6 +522,9 @@ check_apt() { # REPO NEXT RELEASE ARCH (inside the root, with the folders under 
     check "purge leaves no source, key or file of the package's" quietly "$log/left" nothing_left
 
     # The rehearsal's household, whose source was added by hand before the package had one.
+    # The rehearsal is dated before the release (scripts/apt-repo.sh): this household has
+    # never seen the release's lists, which are later.
+    rm -rf /var/lib/apt/lists/127.0.0.1[:_]*
     install -m 0644 "$next/n/kvz-calcs.gpg" /etc/apt/keyrings/kvz-calcs.gpg
     printf '%s\n' "Types: deb" "URIs: $host" "Suites: $release" "Components: main" \
         "Signed-By: /etc/apt/keyrings/kvz-calcs.gpg" >"$sources"
