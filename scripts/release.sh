@@ -50,14 +50,6 @@ bash scripts/deps.sh release
 rm -rf dist
 mkdir -p dist
 
-step "Windows program and portable zip"
-timed "windows program and zip" bash scripts/windows.sh --no-check
-
-step "Windows setup"
-stage=build/windows/package/KVZ_Calcs-$version-win64
-setup=dist/KVZ_Calcs-$version-win64-setup.exe
-timed "setup" bash scripts/setup.sh "$stage" "$setup"
-
 step "The release key"
 # The keyring every package ships for its apt source (scripts/release-key.sh): the release
 # key's public part, and the next key's where KVZ_RELEASE_NEXT_KEY brings one in; without
@@ -73,7 +65,7 @@ if [ -n "${KVZ_RELEASE_KEY:-}" ]; then
             echo "scripts/release.sh: the README's \"Release key\" line does not hold $fingerprint, a key the packages ship" >&2
             exit 1
         }
-    done < <(gpg --show-keys --with-colons "$KVZ_APT_KEYRING" 2>/dev/null | awk -F: '$1 == "fpr" { print $10 }')
+    done < <(gpg --show-keys --with-colons "$KVZ_APT_KEYRING" 2>/dev/null | awk -F: '$1 == "pub" { primary = 1 } $1 == "fpr" && primary { print $10; primary = 0 }')
 fi
 signer=()
 [ -n "${KVZ_RELEASE_KEY:-}" ] \
@@ -89,6 +81,14 @@ elif [ -n "${KVZ_RELEASE_KEY:-}" ] && [ -z "${KVZ_PUBLISHED_APT:-}" ]; then
         "would not reach the households that have it (README: \"Making a release\")" >&2
     exit 1
 fi
+
+step "Windows program and portable zip"
+timed "windows program and zip" bash scripts/windows.sh --no-check
+
+step "Windows setup"
+stage=build/windows/package/KVZ_Calcs-$version-win64
+setup=dist/KVZ_Calcs-$version-win64-setup.exe
+timed "setup" bash scripts/setup.sh "$stage" "$setup"
 
 step "Debian packages"
 for release in bookworm trixie; do
