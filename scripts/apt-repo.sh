@@ -102,9 +102,16 @@ WARNING
         --quick-generate-key "KVZ_Calcs test release, throwaway <$contact>" ed25519 sign never \
         2>/dev/null
 fi
-fpr=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
-created=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $6; exit }')
-expires=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $7; exit }')
+# The key that $GNUPGHOME's keyring signs with: its fingerprint, its creation and its expiry
+# (none where it never expires), from one listing.
+read_signer() {
+    local listing
+    listing=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null)
+    fpr=$(awk -F: '$1 == "fpr" { print $10; exit }' <<<"$listing")
+    created=$(awk -F: '$1 == "sec" { print $6; exit }' <<<"$listing")
+    expires=$(awk -F: '$1 == "sec" { print $7; exit }' <<<"$listing")
+}
+read_signer
 [ -n "$fpr" ] || { echo "scripts/apt-repo.sh: no secret key to sign with" >&2; exit 1; }
 # A signature cannot be older than its key (make_repo sets the time of each suite's).
 when=$SOURCE_DATE_EPOCH
@@ -258,9 +265,7 @@ rehearsal_key() { # KEY NAME
 }
 signing_with() { # KEY: sign with the rehearsal key KEY from now on
     GNUPGHOME=$keys/$1
-    fpr=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "fpr" { print $10; exit }')
-    created=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $6; exit }')
-    expires=$(gpg --batch --quiet --with-colons --list-secret-keys 2>/dev/null | awk -F: '$1 == "sec" { print $7; exit }')
+    read_signer
     passphrase=(--passphrase "")
 }
 rehearsal_key old "KVZ_Calcs rehearsal, old key, throwaway"
