@@ -1,6 +1,6 @@
 // The browser edition's window: the same triggers, boxes and colour schemes as the desktop
 // window, around the bill compiled to WebAssembly (createKvzBill, from entry.cpp, in the
-// script that loader.js runs after this one). It takes over the form from early.js.
+// script that loader.js runs after this one). It takes Enter over from early.js.
 'use strict';
 (() => {
     if (window.kvzEarly) window.kvzEarly();
@@ -227,6 +227,8 @@
     function selectAll(edit) {
         edit.setSelectionRange(0, edit.value.length);
     }
+    // A field taken by a tap, a click or Tab has its whole text selected by early.js, from
+    // the first frame on; Enter computes, then selects it again.
     for (const edit of edits) {
         edit.addEventListener('keydown', (e) => {
             if (e.key !== 'Enter' || e.isComposing) return;
@@ -234,17 +236,6 @@
             e.preventDefault();
             recalc(() => selectAll(edit));
         });
-        // A click anywhere in a field, also one that has the focus already, leaves its whole
-        // text selected. The browser places the caret (and so drops a selection) when the
-        // button goes up, after any handler of the press: the selection is made once the
-        // click is over, unless a key came first (a busy page takes keys before timers).
-        let again = 0;
-        edit.addEventListener('click', () => {
-            selectAll(edit);
-            again = setTimeout(() => { if (document.activeElement === edit) selectAll(edit); }, 0);
-        });
-        edit.addEventListener('keydown', () => clearTimeout(again), true);
-        edit.addEventListener('focus', () => selectAll(edit));
     }
     $('ComboBoxFPA').addEventListener('keydown', (e) => {
         if (e.key !== 'Enter' || e.isComposing) return;
