@@ -174,8 +174,18 @@ def main():
                    check=True, env=env)
     app_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     start(PROGRAM, env=app_env)
-    window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "KVZ"],
-                            check=True, capture_output=True, text=True).stdout.split()[0]
+    # xdotool's own wait (--sync) was seen to give up at once, exit 1, in a busy root while
+    # the window manager took the window: asked again until it is found.
+    deadline = time.monotonic() + WAIT
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "KVZ"],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            window = found[0]
+            break
+        if time.monotonic() > deadline:
+            raise RuntimeError(f"no window named KVZ on the screen in {WAIT} s")
+        time.sleep(0.1)
     # Orca's own words (key names, roles, "Selection deleted") in English, which the checks
     # look for; the program and the tool keep the test's locale.
     orca = start(sys.executable, "-c", ORCA_OF_ITS_OWN, shutil.which("orca"), log_path,

@@ -23,7 +23,13 @@ for dpi in 96 120 144 192; do
         if [ "$KVZ_SEP" = tab ]; then sep=$(printf "\t"); else sep=" "; fi
         xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:$sep$KVZ_DPI"
         env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb "$1" & app=$!
-        id=$(timeout 60 xdotool search --sync --onlyvisible --name "KVZ" | sed -n 1p)
+        # Asked until found: the wait of xdotool itself (--sync) can give up while a window is mapped.
+        id=
+        for _ in $(seq 600); do
+            id=$(xdotool search --onlyvisible --name "KVZ" 2>/dev/null | sed -n 1p)
+            [ -n "$id" ] && break
+            sleep 0.1
+        done
         # Its size once it has drawn itself: the same twice in a row.
         last=
         for _ in $(seq 300); do
