@@ -24,7 +24,13 @@ gzipped, all taking turns (tests/web/lighthouse.py; Lighthouse from NODE_PATH, o
 tools that scripts/web.sh --test installs into ~/.cache/kvz_calcs): the medians of the
 performance score, the total blocking time and the largest contentful paint, and the page's
 LCP against the floor's, served as it is and gzipped. Goals: performance 95 or more, TBT 200
-ms or less, LCP 1.5 s or less on this machine, and at most 1.15 times the floor's.
+ms or less, LCP 1.5 s or less on this machine, and at most 1.15 times the floor's. Beside each,
+the round trips in which Lighthouse's model of TCP (its mobile profile: 150 ms each, 10 segments
+of 1,460 bytes in the first, twice as many in each next one, up to what 1.6 Mbit/s carries)
+brings index.html as sent, against the floor's one: a document past 14,600 bytes costs a round
+trip more, whatever it holds. The floor's host must have been asked for nothing but its page (a
+favicon's request would make the floor's LCP jump by about 150 ms); the bench says so where it
+was.
 """
 
 import argparse
@@ -78,9 +84,31 @@ def sizes(page_dir):
         raw += len(data)
         packed += len(gzip.compress(data, 9, mtime=0))
         wasm = wasm or re.search(rb"data:application/octet-stream;base64,([A-Za-z0-9+/=]+)", data)
+    # page_sent_gz: as the audits' host sends it (tests/web/lighthouse.py, level 6).
     return {"page": len(page), "page_gz": len(gzip.compress(page, 9, mtime=0)),
+            "page_sent_gz": len(gzip.compress(page, 6, mtime=0)),
             "wasm": len(base64.b64decode(wasm.group(1))) if wasm else 0,
             "visit": raw, "visit_gz": packed}
+
+
+# Lighthouse's mobile profile (its simulated throttling) and its TCP model's constants.
+RTT_MS, THROUGHPUT_BPS, SEGMENT, FIRST_WINDOW = 150, 1638.4 * 1024, 1460, 10
+
+
+def round_trips(size):
+    """The round trips after the request in which the model of TCP brings size bytes."""
+    most = int(THROUGHPUT_BPS / 8 * RTT_MS / 1000 // SEGMENT)
+    window, brought, trips = FIRST_WINDOW, FIRST_WINDOW * SEGMENT, 1
+    while brought < size:
+        window = min(most, window * 2)
+        brought += window * SEGMENT
+        trips += 1
+    return trips
+
+
+def trips(size):
+    n = round_trips(size)
+    return f"{n} round trip" + ("s" if n != 1 else "")
 
 
 def browser():
@@ -121,9 +149,9 @@ def timings(dirs, runs):
     return first, again
 
 
-def serve(directory, compress=True, counts=None):
+def serve(directory, compress=True, counts=None, asked=None):
     """The folder on 127.0.0.1 (lighthouse.Host); counts, where given, gets the bytes of each
-    answer's body by path."""
+    answer's body by path, and asked the path of every request, answered or not."""
     sys.path.insert(0, os.path.join(HERE, "..", "tests", "web"))
     import lighthouse as lh  # noqa: E402
 
@@ -133,6 +161,10 @@ def serve(directory, compress=True, counts=None):
             if counts is not None:
                 counts.append((self.path, len(data)))
             outputfile.write(data)
+
+        def log_request(self, code="-", size="-"):
+            if asked is not None:
+                asked.append(self.path)
 
     Counted.compress = compress
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
@@ -179,10 +211,10 @@ def lighthouse(dirs, audits):
     floor = tempfile.mkdtemp(prefix="kvz-floor-")
     with open(os.path.join(floor, "index.html"), "w", encoding="utf-8") as f:
         f.write(FLOOR)
-    servers, urls = [], {}
+    servers, urls, floor_asked = [], {}, []
     for d in [*dirs, floor]:
         for compress in (False, True):
-            server, url = serve(d, compress)
+            server, url = serve(d, compress, asked=floor_asked if d == floor else None)
             servers.append(server)
             urls[d, compress] = url + "index.html"
     results = {key: {"performance": [], "tbt": [], "lcp": []} for key in urls}
@@ -198,7 +230,9 @@ def lighthouse(dirs, audits):
             server.shutdown()
             server.server_close()
         shutil.rmtree(floor, ignore_errors=True)
-    return {key[1] if key[0] == floor else key: r for key, r in results.items()}
+    results = {key[1] if key[0] == floor else key: r for key, r in results.items()}
+    results["floor asked"] = sorted(set(floor_asked) - {"/index.html"})
+    return results
 
 
 def main():
@@ -228,8 +262,12 @@ def main():
               f"the folder's {s['visit'] / 1000:.1f} KB (goal 1.1); asked for: "
               + ", ".join(f"{path} {n:,}" for path, n in visit))
         if audited:
+            if audited["floor asked"]:
+                print("  the floor's host was asked for more than its page, so its LCP is not "
+                      "the floor's: " + ", ".join(audited["floor asked"]))
             for compress in (False, True):
                 r, floor = audited[d, compress], audited[compress]
+                sent = s["page_sent_gz"] if compress else s["page"]
                 lcp, floor_lcp = statistics.median(r["lcp"]), statistics.median(floor["lcp"])
                 print(f"  Lighthouse mobile, {'gzipped' if compress else 'served as it is'}, "
                       f"medians of {len(r['performance'])}: performance "
@@ -237,7 +275,9 @@ def main():
                       f"{statistics.median(r['tbt']):.0f} ms, LCP {lcp:.0f} ms (goals 95, 200 ms, "
                       f"1500 ms); the floor's LCP {floor_lcp:.0f} ms, the page's {lcp / floor_lcp:.2f}"
                       f" times it (goal 1.15); each LCP: {', '.join(f'{v:.0f}' for v in r['lcp'])};"
-                      f" the floor's: {', '.join(f'{v:.0f}' for v in floor['lcp'])}")
+                      f" the floor's: {', '.join(f'{v:.0f}' for v in floor['lcp'])}; index.html's"
+                      f" body as sent, {sent:,} bytes, in {trips(sent)} of the model (the floor's"
+                      f" {len(FLOOR.encode()):,} bytes in {trips(len(FLOOR.encode()))})")
 
 
 if __name__ == "__main__":
