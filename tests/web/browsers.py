@@ -339,12 +339,28 @@ class SeleniumBrowser(Browser):
             f.write(base64.b64decode(data))
 
     def screenshot(self, path, element_id=None):
-        if element_id:
-            from selenium.webdriver.common.by import By
+        """The page as drawn once its drawing has settled: shots are taken until two in a row
+        are alike. WebKitGTK goes on drawing after a page has loaded and a test's checks have
+        passed (a list's arrow, an image decoded late, the focus drawn once the window is
+        active), so that its first shot differs from one run to the next."""
+        from selenium.webdriver.common.by import By
 
-            self.driver.find_element(By.ID, element_id).screenshot(path)
-        else:
-            self.driver.save_screenshot(path)
+        def take():
+            if element_id:
+                return self.driver.find_element(By.ID, element_id).screenshot_as_png
+            return self.driver.get_screenshot_as_png()
+
+        shot, deadline = take(), time.monotonic() + WAIT
+        while True:
+            again = take()
+            if again == shot:
+                break
+            if time.monotonic() > deadline:
+                raise AssertionError(f"{self.engine}: the page was still being drawn "
+                                     f"after {WAIT} s")
+            shot = again
+        with open(path, "wb") as f:
+            f.write(shot)
 
 
 class FirefoxBrowser(Browser):
