@@ -55,11 +55,11 @@
     const usable = (el) => el && el !== document.body && !el.disabled
         && typeof el.focus === 'function' && el.isConnected && el.getClientRects().length > 0;
     let openBoxes = 0;
+    const openBox = () => [box, position].find((d) => d.open);
     // The browser's Back closes an open box and stays on the page, as a phone's Back closes a
     // dialog: a box takes a step of the tab's history while it is open, and gives it back
     // when it is closed otherwise, so that Forward never opens it again and Back, with no box
     // open, leaves the page as before. The steps the page takes back itself are not Backs.
-    let open = null;
     let ownSteps = 0;
     // A page opened again on a box's step (reloaded while the box was open) has no box open.
     if (history.state && history.state.kvzBox) history.replaceState(null, '');
@@ -68,8 +68,9 @@
             ownSteps -= 1;
             return;
         }
-        if (open) {
-            open.close();
+        const dialog = openBox();
+        if (dialog) {
+            dialog.close();
         } else if (e.state && e.state.kvzBox) {
             // Forward onto the step of a box that was closed: back off it.
             ownSteps += 1;
@@ -82,10 +83,8 @@
         openBoxes += 1;
         dialog.dataset.shown = String(Number(dialog.dataset.shown || 0) + 1);
         return new Promise((resolve) => {
-            open = dialog;
             history.pushState({ kvzBox: true }, '');
             dialog.addEventListener('close', () => {
-                open = null;
                 if (history.state && history.state.kvzBox) {
                     ownSteps += 1;
                     history.back();
@@ -379,7 +378,7 @@
         // "Unidentified": the key's place tells it.
         const tab = e.key === 'Tab' || e.code === 'Tab' || e.keyCode === 9;
         if (!tab || e.altKey || e.ctrlKey || e.metaKey || e.defaultPrevented) return;
-        const dialog = [box, position].find((d) => d.open);
+        const dialog = openBox();
         const stops = dialog ? [...dialog.querySelectorAll('a[href], button, textarea')] : tabStops;
         const next = nextStop(stops, document.activeElement, e.shiftKey);
         if (!next) return;
@@ -469,7 +468,6 @@
         failure.textContent = 'Ο υπολογισμός δεν φορτώθηκε: ' + error;
         failure.hidden = false;
     });
-
 
     if ('serviceWorker' in navigator && location.protocol !== 'file:') {
         // A visit after a new version was published opens the old one from the worker's
