@@ -329,7 +329,7 @@ check_setup() {
 # Passes when the wizard has installed the program.
 screenshot_setup() { # setup.exe folder
     # shellcheck disable=SC2016 # the inner script expands its own variables
-    KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" timeout 300 bash "$repo/tests/xvfb.sh" -s "-screen 0 800x600x24 -dpi 96" bash -c '
+    KVZ_SETUP=$1 KVZ_OUT=$2 KVZ_WM_READY="$repo/tests/ui/wm_ready.sh" KVZ_FIND_WINDOW="$repo/tests/ui/find_window.sh" timeout 300 bash "$repo/tests/xvfb.sh" -s "-screen 0 800x600x24 -dpi 96" bash -c '
         set -u
         installed() { find "$WINEPREFIX/drive_c/users" -path "*/Programs/KVZ_Calcs/uninstall.exe" | grep . >/dev/null; }
         icewm >/dev/null 2>&1 &
@@ -339,12 +339,7 @@ screenshot_setup() { # setup.exe folder
         wineserver -k 2>/dev/null
         wineserver -w
         wine "$KVZ_SETUP" &
-        wid=
-        for _ in $(seq 120); do
-            wid=$(xdotool search --onlyvisible --name "KVZ_Calculator" 2>/dev/null | sed -n 1p)
-            [ -n "$wid" ] && break
-            sleep 0.5
-        done
+        wid=$(bash "$KVZ_FIND_WINDOW" 60 --onlyvisible --name "KVZ_Calculator" | sed -n 1p)
         [ -n "$wid" ] || { echo "no setup window"; exit 1; }
         sleep 2
         import -window root "$KVZ_OUT/setup-welcome.png"

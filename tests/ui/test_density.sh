@@ -6,6 +6,7 @@
 # Arguments: the program, then a folder for screenshots (optional).
 set -euo pipefail
 program=$1
+here=$(cd "$(dirname "$0")" && pwd)
 shots=${2:-}
 # shellcheck source=tests/skip.sh
 . "$(dirname "$0")/../skip.sh"
@@ -18,18 +19,12 @@ for dpi in 96 120 144 192; do
     want_w=$(( (495 * dpi + 48) / 96 ))
     want_h=$(( (546 * dpi + 48) / 96 ))
     # shellcheck disable=SC2016 # the inner script expands its own variables
-    got=$(KVZ_DPI=$dpi KVZ_SEP=$spelling KVZ_SHOT=${shots:+$shots/density-$dpi-$spelling.png} bash "$(dirname "$0")/../xvfb.sh" \
+    got=$(KVZ_FIND_WINDOW=$here/find_window.sh KVZ_DPI=$dpi KVZ_SEP=$spelling KVZ_SHOT=${shots:+$shots/density-$dpi-$spelling.png} bash "$(dirname "$0")/../xvfb.sh" \
         -s "-screen 0 2560x1600x24 -dpi $dpi" bash -c '
         if [ "$KVZ_SEP" = tab ]; then sep=$(printf "\t"); else sep=" "; fi
         xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:$sep$KVZ_DPI"
         env -u QT_SCALE_FACTOR -u QT_SCREEN_SCALE_FACTORS QT_QPA_PLATFORM=xcb "$1" & app=$!
-        # Asked until found: the wait of xdotool itself (--sync) can give up while a window is mapped.
-        id=
-        for _ in $(seq 600); do
-            id=$(xdotool search --onlyvisible --name "KVZ" 2>/dev/null | sed -n 1p)
-            [ -n "$id" ] && break
-            sleep 0.1
-        done
+        id=$(bash "$KVZ_FIND_WINDOW" 60 --onlyvisible --name "KVZ" | sed -n 1p)
         # Its size once it has drawn itself: the same twice in a row.
         last=
         for _ in $(seq 300); do

@@ -40,22 +40,16 @@ click() { # control
 # The client area as Windows sees it (Wine places it on the X screen one to one).
 client() { read -r X Y WIDTH HEIGHT < <(wine "$KVZ_HELPER" client | tr -d "\r"); }
 
-# The id of the window with this caption, waited for up to TRIES half seconds; empty if none.
-find_window() { # caption tries
-    local id=
-    for _ in $(seq "$2"); do
-        id=$(xdotool search --name "^$1\$" 2>/dev/null | sed -n 1p)
-        [ -n "$id" ] && break
-        sleep 0.5
-    done
-    echo "$id"
+# The id of the window with this caption, waited for up to SECONDS; empty if none.
+find_window() { # caption seconds
+    bash "$here/../ui/find_window.sh" "$2" --name "^$1\$" | sed -n 1p
 }
 
 icewm >/dev/null 2>&1 &
 bash "$here/../ui/wm_ready.sh" icewm $! || fail "icewm"
 wine "$KVZ_EXE" &
 app=$!
-wid=$(find_window "$caption" 120)
+wid=$(find_window "$caption" 60)
 [ -n "$wid" ] || fail "no window with the Greek caption"
 sleep 2
 client
@@ -125,7 +119,7 @@ echo "scheme 4: the window is $colour (the inactive caption colour: $KVZ_INACTIV
 
 # The position window: 640 × 540 outside, a dialog frame without sizing, closed by its OK.
 click ButtonThesi
-position=$(find_window "Να ξεκαθαρίσουμε κάτι..." 60)
+position=$(find_window "Να ξεκαθαρίσουμε κάτι..." 30)
 [ -n "$position" ] || fail "no position window"
 sleep 1
 frame=$(wine "$KVZ_HELPER" frame position | tr -d "\r") || fail "position window's frame: $frame"
