@@ -151,21 +151,40 @@
     const notice = $('SpokenNotice'); // what a screen reader is told of each new bill
     let refusedLast = false; // whether an error box refused the last computation
     // The controls as the last computation read them. A page that the back/forward cache
-    // gives back is the form as the household left it, with its bill; WebKit resets an option
-    // that asks for no autocompletion there all the same, so each control is put back.
+    // gives back is the form as the household left it, with its bill; WebKit resets each
+    // option and field that asks for no autocompletion there all the same, in tasks of its own
+    // that may run before or after this event, so each control is put back: at once, and
+    // before each frame is drawn until three in a row have found the form as it was left (or
+    // the household has changed something).
     const choices = [$('RadioButton1'), $('RadioButton2'), $('ComboBoxFPA'), $('ComboBoxKVA')];
     const choicesAndFields = () => [...choices.slice(0, 2).map((r) => r.checked),
         ...choices.slice(2).map((l) => l.selectedIndex), ...edits.map((e) => e.value)];
     let asLeft = null;
     window.addEventListener('pageshow', (e) => {
         if (!e.persisted || !asLeft) return;
+        const left = asLeft;
         const putBack = () => {
             [choices[0].checked, choices[1].checked, choices[2].selectedIndex,
-                choices[3].selectedIndex] = asLeft.slice(0, 4);
-            edits.forEach((edit, i) => { edit.value = asLeft[4 + i]; });
+                choices[3].selectedIndex] = left.slice(0, 4);
+            edits.forEach((edit, i) => { edit.value = left[4 + i]; });
+        };
+        let changed = false;
+        const change = () => { changed = true; };
+        form.addEventListener('input', change, { once: true });
+        form.addEventListener('change', change, { once: true });
+        let alike = 0;
+        const keep = () => {
+            if (changed || asLeft !== left) return;
+            if (choicesAndFields().every((value, i) => value === left[i])) {
+                alike += 1;
+            } else {
+                alike = 0;
+                putBack();
+            }
+            if (alike < 3) requestAnimationFrame(keep);
         };
         putBack();
-        setTimeout(putBack, 0);
+        requestAnimationFrame(keep);
     });
     function calculate(leave) {
         if (!bill) return Promise.resolve();
